@@ -1,0 +1,34 @@
+#include "platform/log/recorder.h"
+
+#include <nlohmann/json.hpp>
+
+namespace hoopcraft::platform {
+
+Recorder::Recorder() = default;
+Recorder::~Recorder() = default;
+
+void Recorder::Record(std::string kind, const nlohmann::json& fields) {
+  if (_events.size() >= _capacity) {
+    _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_capacity / 2));
+  }
+  _events.push_back(Event{++_lastSeq, _frame, std::move(kind),
+                          std::make_shared<const nlohmann::json>(fields)});
+}
+
+std::vector<const Recorder::Event*> Recorder::Since(uint64_t seq) const {
+  std::vector<const Event*> result;
+  for (const Event& event : _events) {
+    if (event.seq > seq) result.push_back(&event);
+  }
+  return result;
+}
+
+std::vector<const Recorder::Event*> Recorder::OfKind(std::string_view kind) const {
+  std::vector<const Event*> result;
+  for (const Event& event : _events) {
+    if (event.kind == kind) result.push_back(&event);
+  }
+  return result;
+}
+
+}  // namespace hoopcraft::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace hoopcraft::platform {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object, relative to its parent ("local") and to the
+// world. World values are derived from the parent chain on every read.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : _owner(&owner) {}
+
+  const glm::vec3& LocalPosition() const { return _localPosition; }
+  const glm::quat& LocalRotation() const { return _localRotation; }
+  const glm::vec3& LocalScale() const { return _localScale; }
+  void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+  void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+  void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LocalEulerAngles() const;
+
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& position);
+  void SetRotation(const glm::quat& rotation);
+  void SetEulerAngles(const glm::vec3& degrees);
+  // Euler angles in degrees (x, then y, then z), each in [0, 360).
+  glm::vec3 EulerAngles() const;
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+  // Unit axes in world space: +z is forward, +y up, +x right.
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  // Turns +z towards `target`, keeping +y as close to `up` as possible.
+  void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+
+  // Copies the local pose of another transform (used when objects are copied).
+  void CopyLocalPose(const Transform& other);
+
+ private:
+  const Transform* ParentTransform() const;
+
+  GameObject* _owner;
+  glm::vec3 _localPosition{0};
+  glm::quat _localRotation{1, 0, 0, 0};
+  glm::vec3 _localScale{1};
+};
+
+// Degrees (x, y, z) applied in the order z, x, y about the world axes, as most editors show them.
+glm::quat QuatFromEulerDegrees(const glm::vec3& degrees);
+glm::vec3 EulerDegreesFromQuat(const glm::quat& rotation);
+
+}  // namespace hoopcraft::platform
