@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/app/engine.h"
+
+namespace hoopcraft::platform {
+
+enum class HapticPattern {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact,
+};
+
+std::string_view HapticPatternName(HapticPattern pattern);
+
+// Haptic feedback: a pattern of a kind, or a transient with intensity and sharpness (0…1).
+// Every haptic is recorded (kind "haptic"); a backend may also render it on a device.
+class Haptics : public EngineService {
+ public:
+  explicit Haptics(Recorder& recorder) : _recorder(recorder) {}
+
+  void Play(HapticPattern pattern);
+  void PlayTransient(float intensity, float sharpness);
+
+ protected:
+  // Device output; the recording-only haptics renders nothing.
+  virtual void RenderPattern(HapticPattern /*pattern*/) {}
+  virtual void RenderTransient(float /*intensity*/, float /*sharpness*/) {}
+
+ private:
+  Recorder& _recorder;
+};
+
+}  // namespace hoopcraft::platform

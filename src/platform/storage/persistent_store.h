@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/app/engine.h"
+
+namespace hoopcraft::platform {
+
+// The typed key/value store of the player's progress and settings (save.db).
+//
+// - A save is durable when it returns.
+// - A missing file is an empty store. A corrupt or unreadable file is moved aside under a new
+//   name (logged with both paths) and a fresh store starts.
+// - A key saved with one type and loaded as another reads as the default (logged).
+class PersistentStore : public EngineService {
+ public:
+  // Opens (or creates) the store file.
+  static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, Logger& log);
+  ~PersistentStore() override;
+
+  int32_t LoadInt(std::string_view key, int32_t fallback);
+  int64_t LoadInt64(std::string_view key, int64_t fallback);
+  bool LoadBool(std::string_view key, bool fallback);
+  std::string LoadString(std::string_view key, std::string_view fallback);
+
+  void SaveInt(std::string_view key, int32_t value);
+  void SaveInt64(std::string_view key, int64_t value);
+  void SaveBool(std::string_view key, bool value);
+  void SaveString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key);
+
+ private:
+  struct Impl;
+  explicit PersistentStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace hoopcraft::platform
