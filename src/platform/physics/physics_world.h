@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "platform/app/engine.h"
+#include "platform/shared/subscription.h"
+
+namespace hoopcraft::platform {
+
+namespace physics_detail {
+class BulletWorld;
+}
+
+// The rigid-body world (Bullet behind it), in metres, kilograms and seconds.
+//
+// Contract:
+// - Each frame's Physics phase adds the scaled frame time to an accumulator and runs whole
+//   fixed substeps of `Settings::substep` seconds; the rest waits for the next frame. A time
+//   scale of 0 runs none. At most `maxSubstepsPerFrame` run in one frame; time beyond that is
+//   dropped so that a long stall does not snowball.
+// - Before the substeps, the world takes in what game code changed since the last frame:
+//   components switched on or off, collider sizes and flags, transforms moved by hand (a moved
+//   dynamic body is teleported and keeps its velocity; a kinematic body and static colliders
+//   simply follow their transform). After each substep dynamic bodies write their pose back to
+//   their transforms.
+// - After each substep, every pair of colliders that started touching in it gets one
+//   OnTriggerEnter (when either collider is a trigger) or OnCollisionEnter, delivered to every
+//   active component of both objects: pairs in the order their colliders joined the world,
+//   within a pair the earlier-joined object first. A pair that stays in touch is not reported
+//   again; one that separates and touches again is. Nothing of the game runs inside Bullet.
+// - Install the world before building scenes: components join it when they are activated.
+class PhysicsWorld : public EngineService {
+ public:
+  struct Settings {
+    // 1/240 s: see bench/physics_substep.cpp for the aim errors behind this choice.
+    float substep = 1.0f / 240.0f;
+    int maxSubstepsPerFrame = 24;
+  };
+
+  explicit PhysicsWorld(Settings settings);
+  PhysicsWorld() : PhysicsWorld(Settings{}) {}
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Creates the world as the engine's service and steps it in the engine's Physics phase.
+  static PhysicsWorld& Install(Engine& engine, Settings settings);
+  static PhysicsWorld& Install(Engine& engine) { return Install(engine, Settings{}); }
+
+  glm::vec3 Gravity() const;
+  // Applies to every body that uses gravity, from the next substep on.
+  void SetGravity(const glm::vec3& gravity);
+  float Substep() const;
+
+  // Adds `seconds` of game time and runs the whole substeps it completes (what the Physics
+  // phase does each frame).
+  void Advance(float seconds);
+  // Substeps run since the world was made.
+  int64_t SubstepCount() const;
+
+  // The Bullet side, for the physics components only.
+  physics_detail::BulletWorld& Bullet() const { return *_bullet; }
+
+ private:
+  std::unique_ptr<physics_detail::BulletWorld> _bullet;
+  Subscription _phaseSubscription;
+};
+
+}  // namespace hoopcraft::platform
