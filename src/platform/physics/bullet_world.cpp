@@ -20,8 +20,9 @@ constexpr int kStaticGroup = 2;
 constexpr int kDynamicMask = kDynamicGroup | kStaticGroup;
 constexpr int kStaticMask = kDynamicGroup;
 
-// A pair counts as touching from the first contact closer than this; it stays touching while
-// Bullet keeps any contact for it, so that a body resting on another does not flicker.
+// A pair starts touching when Bullet pushed its bodies apart (that happens for contacts a little
+// apart too) or when its shapes are closer than this; it stays touching while Bullet keeps any
+// contact for it, so that a body resting on another does not flicker.
 constexpr float kTouchDistance = 0.001f;
 
 // Box margins eat into the corners of small boxes; Bullet's default is 4 cm.
@@ -81,6 +82,9 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                      _solver.get(), _configuration.get());
   _world->setGravity(ToBullet(_gravity));
+  // Bullet turns shallow penetrations (under 4 cm) into velocity, which makes a dead ball
+  // landing at speed hop up by a metre a second; corrected by position only, it just lands.
+  _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
 }
 
 BulletWorld::~BulletWorld() {
@@ -348,23 +352,24 @@ void BulletWorld::Advance(float seconds) {
   // A frame that is a whole number of substeps long runs exactly that many, float rounding
   // notwithstanding.
   const double slack = 1e-6 * _substep;
-  if (_accumulator + slack < _substep) return;
+  const int steps = static_cast<int>((_accumulator + slack) / _substep);
+  if (steps == 0) return;
   _stepping = true;
   SyncAll();
-  while (_accumulator + slack >= _substep) {
+  for (int i = 0; i < steps; ++i) {
     _accumulator -= _substep;
-    StepOnce();
+    StepOnce(static_cast<float>(i + 1) / static_cast<float>(steps));
   }
   _accumulator = std::max(_accumulator, 0.0);
   _stepping = false;
 }
 
-void BulletWorld::StepOnce() {
+void BulletWorld::StepOnce(float frameDone) {
   ApplyPendingTorques();
   _world->stepSimulation(_substep, 0, _substep);
   ++_substepCount;
   WriteBack();
-  for (ClothNet* net : _nets) net->Simulate(_substep, _gravity);
+  for (ClothNet* net : _nets) net->Simulate(_substep, _gravity, frameDone);
   CollectEnters();
   if (_enters.empty()) return;
   DeliverEnters();
@@ -410,13 +415,12 @@ void BulletWorld::CollectEnters() {
     const auto* b = static_cast<const Proxy*>(manifold->getBody1()->getUserPointer());
     if (a == nullptr || b == nullptr || a->object == b->object) continue;
     const PairKey key{std::min(a->order, b->order), std::max(a->order, b->order)};
-    float nearest = manifold->getContactPoint(0).getDistance();
-    for (int c = 1; c < contacts; ++c) {
-      nearest = std::min(nearest, manifold->getContactPoint(c).getDistance());
+    bool touches = std::binary_search(_touching.begin(), _touching.end(), key);
+    for (int c = 0; c < contacts && !touches; ++c) {
+      const btManifoldPoint& point = manifold->getContactPoint(c);
+      touches = point.getDistance() <= kTouchDistance || point.getAppliedImpulse() > 0;
     }
-    if (nearest <= kTouchDistance || std::binary_search(_touching.begin(), _touching.end(), key)) {
-      _touchingNow.push_back(key);
-    }
+    if (touches) _touchingNow.push_back(key);
   }
   std::sort(_touchingNow.begin(), _touchingNow.end());
   _touchingNow.erase(std::unique(_touchingNow.begin(), _touchingNow.end()), _touchingNow.end());

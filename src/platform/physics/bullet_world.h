@@ -125,7 +125,8 @@ class BulletWorld {
   void BuildStandalone(ObjectEntry& entry, ColliderState& state);
   void MoveStandalones(ObjectEntry& entry, const btTransform& pose);
 
-  void StepOnce();
+  // `frameDone`: the part of this frame's time done once the substep has run.
+  void StepOnce(float frameDone);
   void ApplyPendingTorques();
   void WriteBack();
   void CollectEnters();

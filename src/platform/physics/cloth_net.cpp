@@ -59,9 +59,15 @@ void ClothNet::FollowRim() {
   const float jump = glm::length(glm::vec3(rimToWorld[3]) - glm::vec3(_rimToWorld[3]));
   const bool rescaled = glm::any(
       glm::greaterThan(glm::abs(ScaleOf(rimToWorld) - ScaleOf(_rimToWorld)), glm::vec3(1e-5f)));
-  // A hoop carried across the court in one frame would fling its net about: it is hung anew.
-  if (rescaled || jump > radius) {
+  if (rescaled) {
     Rebuild();
+    return;
+  }
+  // A hoop carried across the court in one frame would fling its net about: the net goes with
+  // it as it hangs.
+  if (jump > radius) {
+    _solver.Carry(_rimToWorld, rimToWorld);
+    _rimToWorld = rimToWorld;
     return;
   }
   _rimToWorld = rimToWorld;
@@ -90,11 +96,12 @@ bool ClothNet::SphereNear() const {
   return false;
 }
 
-void ClothNet::Simulate(float dt, const glm::vec3& gravity) {
+void ClothNet::Simulate(float dt, const glm::vec3& gravity, float frameDone) {
   GatherSpheres();
   const bool touched = SphereNear();
   if (_quiet && !touched) return;
-  const float largestMove = _solver.Step(dt, gravity, damping, iterations, thickness, _spheres);
+  const float largestMove =
+      _solver.Step(dt, gravity, damping, iterations, thickness, _spheres, frameDone);
   _stillSteps = (largestMove < kStillMove && !touched) ? _stillSteps + 1 : 0;
   _quiet = _stillSteps >= kStillStepsToSettle;
 }

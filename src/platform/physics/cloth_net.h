@@ -56,9 +56,10 @@ class ClothNet : public ComponentOf<ClothNet> {
  private:
   friend class physics_detail::BulletWorld;
 
-  // Called by the world: once per frame before its substeps, and once per substep.
+  // Called by the world: before a frame's substeps (and again if reports moved things), and once
+  // per substep; the rim's move is spread over the frame's substeps.
   void FollowRim();
-  void Simulate(float dt, const glm::vec3& gravity);
+  void Simulate(float dt, const glm::vec3& gravity, float frameDone);
 
   void Rebuild();
   void GatherSpheres();

@@ -54,11 +54,23 @@ void NetSolver::Reset(const glm::mat4& rimToWorld) {
     }
   }
   for (int column = 0; column < _shape.columns; ++column) _pin[column] = _position[column];
+  _pinFrom = _pin;
+  UpdateBounds();
+}
+
+void NetSolver::Carry(const glm::mat4& fromRim, const glm::mat4& toRim) {
+  const glm::mat4 move = toRim * glm::inverse(fromRim);
+  for (size_t i = 0; i < _position.size(); ++i) {
+    _position[i] = Apply(move, _position[i]);
+    _previous[i] = _position[i];
+  }
+  for (size_t i = 0; i < _pin.size(); ++i) _pinFrom[i] = _pin[i] = _position[i];
   UpdateBounds();
 }
 
 void NetSolver::MovePins(const glm::mat4& rimToWorld) {
   for (int column = 0; column < _shape.columns; ++column) {
+    _pinFrom[column] = _position[column];
     _pin[column] = Apply(rimToWorld, LocalRest(0, column));
   }
 }
@@ -98,8 +110,8 @@ void NetSolver::MakeTopology() {
 }
 
 float NetSolver::Step(float dt, const glm::vec3& gravity, float damping, int iterations,
-                      float thickness, std::span<const Sphere> spheres) {
-  Integrate(dt, gravity, damping);
+                      float thickness, std::span<const Sphere> spheres, float pinsDone) {
+  Integrate(dt, gravity, damping, pinsDone);
   for (int i = 0; i < iterations; ++i) {
     SatisfyStrings();
     for (const Sphere& sphere : spheres) PushOutOf(sphere, thickness);
@@ -108,14 +120,15 @@ float NetSolver::Step(float dt, const glm::vec3& gravity, float damping, int ite
   return LargestMove();
 }
 
-void NetSolver::Integrate(float dt, const glm::vec3& gravity, float damping) {
+void NetSolver::Integrate(float dt, const glm::vec3& gravity, float damping, float pinsDone) {
   const float keep = std::exp(-damping * dt);
   const glm::vec3 fall = gravity * (dt * dt);
   const size_t pinned = _pin.size();
   for (size_t i = 0; i < pinned; ++i) {
     _previous[i] = _position[i];
-    _position[i] = _pin[i];
+    _position[i] = glm::mix(_pinFrom[i], _pin[i], pinsDone);
   }
+  if (pinsDone >= 1) _pinFrom = _pin;
   for (size_t i = pinned; i < _position.size(); ++i) {
     const glm::vec3 current = _position[i];
     _position[i] += (current - _previous[i]) * keep + fall;
@@ -130,7 +143,8 @@ void NetSolver::SatisfyStrings() {
     glm::vec3& b = _position[string.b];
     const glm::vec3 delta = b - a;
     const float length = glm::length(delta);
-    if (length < 1e-9f) continue;
+    // Strings pull and never push: a net folded over its rim falls back rather than being held.
+    if (length <= string.length) continue;
     const glm::vec3 correction = delta * ((length - string.length) / length);
     const bool aPinned = string.a < pinned;
     const bool bPinned = string.b < pinned;

@@ -36,13 +36,16 @@ class NetSolver {
   void Build(const Shape& shape, const glm::mat4& rimToWorld);
   // Back to the rest layout under `rimToWorld`, still.
   void Reset(const glm::mat4& rimToWorld);
-  // Where the pinned ring is held from the next step on.
+  // Moves the whole net, still, as the rim moves from `fromRim` to `toRim`, keeping its shape.
+  void Carry(const glm::mat4& fromRim, const glm::mat4& toRim);
+  // Where the pinned ring goes: the next steps carry it there from where it is now.
   void MovePins(const glm::mat4& rimToWorld);
 
   // One step of `dt` seconds. `damping` is the fraction of velocity lost per second (as e^-d·t);
-  // `thickness` keeps nodes that far outside each sphere. Returns the largest node movement.
+  // `thickness` keeps nodes that far outside each sphere; `pinsDone` is how far along its move
+  // the pinned ring is after this step (1: there). Returns the largest node movement.
   float Step(float dt, const glm::vec3& gravity, float damping, int iterations, float thickness,
-             std::span<const Sphere> spheres);
+             std::span<const Sphere> spheres, float pinsDone = 1);
 
   const std::vector<glm::vec3>& Positions() const { return _position; }
   // Index pairs of the strings to draw: the diamond mesh and the bottom ring.
@@ -65,7 +68,7 @@ class NetSolver {
   void MakeTopology();
   void AddString(uint32_t a, uint32_t b, bool drawn);
   glm::vec3 LocalRest(int ring, int column) const;
-  void Integrate(float dt, const glm::vec3& gravity, float damping);
+  void Integrate(float dt, const glm::vec3& gravity, float damping, float pinsDone);
   void SatisfyStrings();
   void PushOutOf(const Sphere& sphere, float thickness);
   float LargestMove();
@@ -74,6 +77,7 @@ class NetSolver {
   Shape _shape;
   std::vector<glm::vec3> _position;
   std::vector<glm::vec3> _previous;
+  std::vector<glm::vec3> _pinFrom;
   std::vector<glm::vec3> _pin;
   std::vector<String> _strings;
   std::vector<uint32_t> _lineIndices;
