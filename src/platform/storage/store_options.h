@@ -18,8 +18,8 @@ enum class StoreSync { Normal, Full };
 // laptop's power can go as well as the game process. The game saves a few times per level (coin
 // hits, level end, settings), never per frame, so the price is affordable. Measured by
 // bench/bench_storage (WAL, one key rewritten): `Normal` about 25 us per save but about one in
-// a thousand saves 10-30 ms (the automatic checkpoint flushes the unflushed log); `Full` about
-// 150 us, 99th percentile about 260 us, slowest about 3 ms.
+// a thousand saves 10-30 ms (the automatic checkpoint flushes the unflushed log); `Full`
+// 120-160 us, 99th percentile 210-270 us, slowest about 2-3 ms.
 struct StoreOptions {
   StoreSync sync = StoreSync::Full;
 };

@@ -15,6 +15,13 @@
 #include "platform/storage/store_test_support.h"
 
 namespace hoopcraft::platform {
+
+// Names the mode in test listings (found by argument-dependent lookup, hence outside the
+// anonymous namespace).
+void PrintTo(StoreSync sync, std::ostream* out) {
+  *out << (sync == StoreSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
