@@ -25,8 +25,8 @@ class ObjectPoolTest : public ::testing::Test {
 
   GameObject* At(const ObjectPool& pool, size_t index) const { return pool.Pool().at(index).Get(); }
 
+  std::vector<std::string> journal;  // outlives the engine, whose teardown still reports
   platform::Engine engine;
-  std::vector<std::string> journal;
   GameObject& holder = engine.CreateObject("holder");
   GameObject& ball = engine.CreateObject("ball", &holder);
 };

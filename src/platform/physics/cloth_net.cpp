@@ -1,5 +1,8 @@
 #include "platform/physics/cloth_net.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/app/engine.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/physics_world.h"
@@ -47,6 +50,11 @@ void ClothNet::OnDeactivate() {
 }
 
 void ClothNet::Rebuild() {
+  if (rows < 1 || columns < 3) {
+    throw std::invalid_argument(Owner().Path() +
+                                ": a net needs at least 1 row and 3 columns, not " +
+                                std::to_string(rows) + " and " + std::to_string(columns));
+  }
   _rimToWorld = GetTransform().LocalToWorld();
   _solver.Build({radius, bottomRadius, depth, rows, columns}, _rimToWorld);
   _quiet = false;
@@ -76,29 +84,25 @@ void ClothNet::FollowRim() {
   _stillSteps = 0;
 }
 
-void ClothNet::GatherSpheres() {
-  _spheres.clear();
-  for (const auto& [owner, collider] : _colliders) {
-    if (!owner || !collider->IsActive() || !collider->Enabled()) continue;
-    _spheres.push_back({collider->WorldCenter(), collider->WorldRadius()});
-  }
-}
-
-bool ClothNet::SphereNear() const {
+void ClothNet::GatherNearSpheres() {
+  // Only spheres that reach the net's bounds can touch it this substep: the rest cost nothing.
   Bounds reach = _solver.CurrentBounds();
   reach.min -= glm::vec3(thickness);
   reach.max += glm::vec3(thickness);
-  for (const NetSolver::Sphere& sphere : _spheres) {
-    const Bounds ball{sphere.center - glm::vec3(sphere.radius),
-                      sphere.center + glm::vec3(sphere.radius)};
-    if (reach.Intersects(ball)) return true;
+  _spheres.clear();
+  for (const auto& [owner, collider] : _colliders) {
+    if (!owner || !collider->IsActive() || !collider->Enabled()) continue;
+    const NetSolver::Sphere sphere{collider->WorldCenter(), collider->WorldRadius()};
+    const glm::vec3 extent(sphere.radius);
+    if (reach.Intersects({sphere.center - extent, sphere.center + extent})) {
+      _spheres.push_back(sphere);
+    }
   }
-  return false;
 }
 
 void ClothNet::Simulate(float dt, const glm::vec3& gravity, float frameDone) {
-  GatherSpheres();
-  const bool touched = SphereNear();
+  GatherNearSpheres();
+  const bool touched = !_spheres.empty();
   if (_quiet && !touched) return;
   const float largestMove =
       _solver.Step(dt, gravity, damping, iterations, thickness, _spheres, frameDone);

@@ -62,8 +62,7 @@ class ClothNet : public ComponentOf<ClothNet> {
   void Simulate(float dt, const glm::vec3& gravity, float frameDone);
 
   void Rebuild();
-  void GatherSpheres();
-  bool SphereNear() const;
+  void GatherNearSpheres();
 
   NetSolver _solver;
   std::vector<std::pair<ObjectRef, SphereCollider*>> _colliders;

@@ -87,24 +87,32 @@ void NetSolver::MakeTopology() {
   _strings.clear();
   _lineIndices.clear();
   _triangleIndices.clear();
+  // Strings come in batches that share no node (a ring's left strings, then its right ones;
+  // every other string round a ring): one string's correction then never waits for the last.
   const int rows = _shape.rows;
+  const int columns = _shape.columns;
   for (int ring = 0; ring < rows; ++ring) {
     // An even ring's node sits between the lower ring's nodes column - 1 and column; an odd
     // ring's between column and column + 1.
     const int shift = ring % 2 == 0 ? -1 : 0;
-    for (int column = 0; column < _shape.columns; ++column) {
+    for (int side = 0; side < 2; ++side) {
+      for (int column = 0; column < columns; ++column) {
+        AddString(Node(ring, column), Node(ring + 1, column + shift + side), true);
+      }
+    }
+    for (int column = 0; column < columns; ++column) {
       const uint32_t node = Node(ring, column);
       const uint32_t left = Node(ring + 1, column + shift);
       const uint32_t right = Node(ring + 1, column + shift + 1);
-      const uint32_t next = Node(ring, column + 1);
-      AddString(node, left, true);
-      AddString(node, right, true);
-      _triangleIndices.insert(_triangleIndices.end(), {node, left, right, node, right, next});
+      _triangleIndices.insert(_triangleIndices.end(),
+                              {node, left, right, node, right, Node(ring, column + 1)});
     }
   }
   for (int ring = 1; ring <= rows; ++ring) {
-    for (int column = 0; column < _shape.columns; ++column) {
-      AddString(Node(ring, column), Node(ring, column + 1), ring == rows);
+    for (int first = 0; first < 2; ++first) {
+      for (int column = first; column < columns; column += 2) {
+        AddString(Node(ring, column), Node(ring, column + 1), ring == rows);
+      }
     }
   }
 }
@@ -142,9 +150,10 @@ void NetSolver::SatisfyStrings() {
     glm::vec3& a = _position[string.a];
     glm::vec3& b = _position[string.b];
     const glm::vec3 delta = b - a;
-    const float length = glm::length(delta);
+    const float lengthSquared = glm::dot(delta, delta);
     // Strings pull and never push: a net folded over its rim falls back rather than being held.
-    if (length <= string.length) continue;
+    if (lengthSquared <= string.length * string.length) continue;
+    const float length = std::sqrt(lengthSquared);
     const glm::vec3 correction = delta * ((length - string.length) / length);
     const bool aPinned = string.a < pinned;
     const bool bPinned = string.b < pinned;

@@ -58,7 +58,7 @@ TEST_F(ClothNetTest, ABallPassingThroughSwingsTheNetWhichComesBackToRest) {
   const std::vector<glm::vec3> rest = Settle();
   GameObject& ball = Ball("ball", {0.03f, 4, 0});
   engine.AwakenNewObjects();
-  net.SetSphereColliders({ball.GetComponent<SphereCollider>()});
+  net.SetSphereColliders({&Get<SphereCollider>(ball)});
 
   float widest = 0;
   for (int frame = 0; frame < 60; ++frame) {
@@ -77,7 +77,7 @@ TEST_F(ClothNetTest, SpheresNotGivenToTheNetPassStraightThrough) {
   GameObject& given = Ball("given", {5, 10, 0});
   Ball("stranger", {0, 4, 0});
   engine.AwakenNewObjects();
-  net.SetSphereColliders({given.GetComponent<SphereCollider>()});
+  net.SetSphereColliders({&Get<SphereCollider>(given)});
   runner.RunSeconds(1);
   EXPECT_EQ(net.Vertices(), rest);
   EXPECT_TRUE(net.IsSettled());
@@ -88,7 +88,7 @@ TEST_F(ClothNetTest, ASwitchedOffSphereIsIgnoredAndADestroyedOneDropped) {
   GameObject& ball = Ball("ball", {0, 3.2f, 0});
   engine.AwakenNewObjects();
   BodyOf(ball).SetKinematic(true);
-  net.SetSphereColliders({ball.GetComponent<SphereCollider>()});
+  net.SetSphereColliders({&Get<SphereCollider>(ball)});
   ball.SetActive(false);
   runner.RunSeconds(0.5);
   EXPECT_TRUE(net.IsSettled());
@@ -113,6 +113,21 @@ TEST_F(ClothNetTest, TheNetFollowsItsRim) {
   EXPECT_LT(LargestGap(rest, net.Vertices(), nudge + carried), 0.002f)
       << "carried across the court, the net goes along as it hangs rather than being dragged";
   EXPECT_TRUE(net.IsSettled()) << "and stays still";
+}
+
+TEST_F(ClothNetTest, ANetTooSmallToHangIsAClearError) {
+  GameObject& other = engine.CreateObject("other", &rim);
+  other.AddComponent<ClothNet>().columns = 2;
+  EXPECT_THROW(
+      {
+        try {
+          engine.AwakenNewObjects();
+        } catch (const std::invalid_argument& error) {
+          EXPECT_THAT(error.what(), ::testing::HasSubstr("rim/other"));
+          throw;
+        }
+      },
+      std::invalid_argument);
 }
 
 }  // namespace

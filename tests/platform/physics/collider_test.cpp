@@ -67,12 +67,14 @@ TEST_F(ColliderTest, ACopyKeepsItsSettings) {
   engine.AwakenNewObjects();
   GameObject& copy = engine.Instantiate(object);
   const auto* copied = copy.GetComponent<SphereCollider>();
+  const auto* body = copy.GetComponent<RigidBody>();
+  ASSERT_TRUE(copied != nullptr && body != nullptr);
   EXPECT_FLOAT_EQ(copied->Radius(), 0.3f);
   EXPECT_TRUE(copied->IsTrigger());
   EXPECT_FLOAT_EQ(copied->Bounciness(), 0.7f);
-  EXPECT_EQ(copied->AttachedRigidBody(), copy.GetComponent<RigidBody>());
-  EXPECT_FLOAT_EQ(copy.GetComponent<RigidBody>()->Mass(), 2.0f);
-  EXPECT_TRUE(copy.GetComponent<RigidBody>()->IsKinematic());
+  EXPECT_EQ(copied->AttachedRigidBody(), body);
+  EXPECT_FLOAT_EQ(body->Mass(), 2.0f);
+  EXPECT_TRUE(body->IsKinematic());
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ TEST_F(ContactTest, LandingOnTheGroundIsOneCollisionHoweverLongTheBallRests) {
 
 TEST_F(ContactTest, EachBounceIsANewCollision) {
   GameObject& ground = Ground();
-  ground.GetComponent<BoxCollider>()->SetBounciness(0.8f);
+  Get<BoxCollider>(ground).SetBounciness(0.8f);
   GameObject& ball = Ball("ball", {0, 2, 0});
-  ball.GetComponent<SphereCollider>()->SetBounciness(0.8f);
+  Get<SphereCollider>(ball).SetBounciness(0.8f);
   int bounces = 0;
   for (float before = 0; engine.Time().Time() < 4; runner.Step()) {
     const float now = BodyOf(ball).Velocity().y;

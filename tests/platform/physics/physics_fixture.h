@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,16 +65,22 @@ class PhysicsTest : public ::testing::Test {
 
   platform::GameObject& Ground() { return Box("ground", {0, -0.5f, 0}, {20, 1, 20}); }
 
+  template <class T>
+  static T& Get(platform::GameObject& object) {
+    T* component = object.GetComponent<T>();
+    if (component == nullptr) throw std::logic_error(object.Name() + " lacks the component");
+    return *component;
+  }
   static platform::RigidBody& BodyOf(platform::GameObject& object) {
-    return *object.GetComponent<platform::RigidBody>();
+    return Get<platform::RigidBody>(object);
   }
 
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+  std::vector<std::string> journal;  // outlives the engine and what it reports to
   platform::Engine engine;
   platform::PhysicsWorld& world;
   platform::Runner runner{engine};
-  std::vector<std::string> journal;
 };
 
 }  // namespace hoopcraft::testing

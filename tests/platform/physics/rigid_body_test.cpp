@@ -164,6 +164,21 @@ TEST_F(RigidBodyTest, SettingsMadeBeforeTheBodyJoinsTheWorldApplyWhenItDoes) {
   EXPECT_NEAR(ball.GetTransform().Position().y, 5 - 0.5f * 9.81f, 1e-3f);
 }
 
+TEST_F(RigidBodyTest, ACopyOfABodyInFlightIsABodyOfItsOwn) {
+  GameObject& ball = Ball("ball", {0, 5, 0});
+  engine.AwakenNewObjects();
+  BodyOf(ball).SetVelocity({1, 0, 0});
+  runner.Step(10);
+  GameObject& copy = engine.Instantiate(ball);
+  copy.GetTransform().SetPosition({-3, 5, 0});
+  BodyOf(copy).SetVelocity({-1, 0, 0});
+  runner.Step(30);
+  EXPECT_GT(ball.GetTransform().Position().x, 0.5f);
+  EXPECT_LT(copy.GetTransform().Position().x, -3.4f);
+  EXPECT_TRUE(BodyOf(ball).IsInWorld());
+  EXPECT_TRUE(BodyOf(copy).IsInWorld());
+}
+
 TEST_F(RigidBodyTest, AWorldReplacedUnderItsBodiesLeavesThemUnlinked) {
   GameObject& ball = Ball("ball", {0, 5, 0});
   runner.Step();
