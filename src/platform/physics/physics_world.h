@@ -34,7 +34,12 @@ class BulletWorld;
 class PhysicsWorld : public EngineService {
  public:
   struct Settings {
-    // 1/240 s: see bench/physics_substep.cpp for the aim errors behind this choice.
+    // 1/240 s, from bench/bench_physics_substep.cpp and bench_physics_court.cpp. With the
+    // launch raise every candidate flies a throw within a millimetre of its aim point, so aim
+    // does not decide it; the rim does. At 1/60 and 1/120 s a ball moves 13 and 7 cm a substep
+    // and slips between the rim's 2 cm spheres: the same throws scored 2.5 and 1.7 times as often
+    // as at 1/960 s. At 1/240 s they end as at 1/960 s 96.5% of the time (1/480 s: 97%), and the
+    // whole court costs about 20 µs a frame, a fifth of its budget.
     float substep = 1.0f / 240.0f;
     int maxSubstepsPerFrame = 24;
   };
