@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -22,6 +23,37 @@ struct Flags {
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
 };
+
+// CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
+// the numbers are read here.
+template <class Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// Empty when all is well, else the message.
+std::string ReadNumbers(const std::optional<std::string>& frames,
+                        const std::optional<std::string>& seed, Flags& flags) {
+  if (frames) {
+    flags.frames = ParseNumber<int64_t>(*frames);
+    if (!flags.frames || *flags.frames < 0) {
+      return fmt::format("--frames: \"{}\" is not a number of frames (0 or more)", *frames);
+    }
+  }
+  if (seed) {
+    const auto value = ParseNumber<uint64_t>(*seed);
+    if (!value) {
+      return fmt::format("--seed: \"{}\" is not a seed (a whole number from 0 to {})", *seed,
+                         UINT64_MAX);
+    }
+    flags.seed = *value;
+  }
+  return {};
+}
 
 std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
@@ -54,19 +86,21 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Empty when the run goes on, else the exit status (help shown, or a bad flag reported).
+std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   CLI::App app{"Hoopcraft: a 3D basketball shooting game"};
-  Flags flags;
+  std::optional<std::string> frames;
+  std::optional<std::string> seed;
   app.add_flag("--headless", flags.headless, "Run without a window: 1/60 s frames, no rendering");
-  app.add_option("--frames", flags.frames, "Run this many frames (headless), print a summary, exit")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "Run this many frames (headless), print a summary, exit")
+      ->type_name("N");
   app.add_option("--data-dir", flags.dataDir,
                  "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
-                 "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)");
-  app.add_option("--seed", flags.seed, "Seed of every random draw (default 1)");
-  app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts");
+                 "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")
+      ->type_name("DIR");
+  app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
+  app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
+      ->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -74,18 +108,33 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
     return kUsageError;
   }
+  if (const std::string problem = ReadNumbers(frames, seed, flags); !problem.empty()) {
+    fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
+    return kUsageError;
+  }
+  return std::nullopt;
+}
 
+int Run(const Flags& flags) {
+  std::optional<hoopcraft::Content> content = LoadContent(flags);
+  if (!content) return kUsageError;
+  const auto dataDir = hoopcraft::DataDirectory::Prepare(
+      flags.dataDir, hoopcraft::DataDirectory::Environment::FromProcess());
+  if (!dataDir.Ok()) {
+    fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
+    return kUsageError;
+  }
+  if (!flags.headless) return RunWindowed();
+  return RunHeadless(flags, std::move(*content), dataDir.path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Flags flags;
+  if (const std::optional<int> status = ParseFlags(argc, argv, flags)) return *status;
   try {
-    std::optional<hoopcraft::Content> content = LoadContent(flags);
-    if (!content) return kUsageError;
-    const auto dataDir = hoopcraft::DataDirectory::Prepare(
-        flags.dataDir, hoopcraft::DataDirectory::Environment::FromProcess());
-    if (!dataDir.Ok()) {
-      fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
-      return kUsageError;
-    }
-    if (!flags.headless) return RunWindowed();
-    return RunHeadless(flags, std::move(*content), dataDir.path);
+    return Run(flags);
   } catch (const std::exception& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return 1;

@@ -1,3 +1,5 @@
+#include "scenes/content_loader.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/content_loader.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft {
@@ -87,15 +88,19 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
   const std::vector<FaultCase> cases = {
       {"not an object", "[1, 2]", {"content: must be an object with \"courts\", not [1,2]"}},
       {"no courts", "{}", {"courts: missing; the game needs at least one court"}},
-      {"courts not a list", R"({"courts": {"name": "x"}})",
+      {"courts not a list",
+       R"({"courts": {"name": "x"}})",
        {"courts: must be a list of courts, not {\"name\":\"x\"}"}},
       {"no court", R"({"courts": []})", {"courts: holds no court; the game needs at least one"}},
-      {"court not an object", R"({"courts": ["Park"]})",
+      {"court not an object",
+       R"({"courts": ["Park"]})",
        {"courts[0]: must be an object with a name and levels, not \"Park\""}},
-      {"court without name or levels", R"({"courts": [{}]})",
+      {"court without name or levels",
+       R"({"courts": [{}]})",
        {"courts[0].name: missing; every court has a name",
         "courts[0].levels: missing; a court needs at least one level"}},
-      {"empty name, no level", R"({"courts": [{"name": "", "levels": []}]})",
+      {"empty name, no level",
+       R"({"courts": [{"name": "", "levels": []}]})",
        {"courts[0].name: must be a non-empty text, not \"\"",
         "courts[0].levels: holds no level; a court needs at least one"}},
       {"same name twice",

@@ -1,3 +1,5 @@
+#include "scenes/game_scene.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include "core/level_settings.h"
 #include "core/zone_settings.h"
 #include "scenes/content_loader.h"
-#include "scenes/game_scene.h"
 #include "support/game_world.h"
 
 namespace hoopcraft {
@@ -71,12 +72,10 @@ class ShotWitness : public platform::ComponentOf<ShotWitness> {
                           state.Value());
     };
     using Channel = platform::EventChannel<GameObject*>;
-    UntilDeactivated(assets.Get<Channel>("onScoredTheShot").Observe([note](GameObject*) {
-      note("B");
-    }));
-    UntilDeactivated(assets.Get<Channel>("onMissedTheShot").Observe([note](GameObject*) {
-      note("M");
-    }));
+    UntilDeactivated(
+        assets.Get<Channel>("onScoredTheShot").Observe([note](GameObject*) { note("B"); }));
+    UntilDeactivated(
+        assets.Get<Channel>("onMissedTheShot").Observe([note](GameObject*) { note("M"); }));
   }
 
  private:
