@@ -15,6 +15,7 @@ namespace hoopcraft {
 // The shared assets every component of the game reaches by name: variables, constants, event
 // channels and value lists. They are created once per run, before any scene, and outlive every
 // scene; components get them through fields that the scene assembly fills from the registry.
+// No component creates an asset of its own: a new one is added to this table.
 //
 // Payload types: a thrown object or other scene object travels as platform::GameObject*, an
 // object held by a variable as platform::ObjectRef, a shot strength as glm::vec2, positions as

@@ -73,9 +73,9 @@ void GameManager::RestoreProgress() {
   const int32_t level = std::clamp(savedLevel, 1, LevelCount(static_cast<size_t>(zone - 1)));
   if (zone != savedZone || level != savedLevel) {
     GetEngine().Log().Warning(
-        "saved progress zone {}, level {} is not in the content ({} courts); playing zone {}, "
-        "level {} and keeping the save until the next level",
-        savedZone, savedLevel, zones.size(), zone, level);
+        "saved progress zone {}, level {} lies outside the content; playing zone {}, level {} "
+        "and keeping the save until the next level",
+        savedZone, savedLevel, zone, level);
   }
   currentZone->SetValue(zone);
   currentZoneLevel->SetValue(level);

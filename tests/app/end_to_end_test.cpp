@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -121,6 +122,31 @@ TEST(EndToEndTest, TheGameResumesTheSavedLevelCountsTheShotsAndSavesEachLevelEnd
   EXPECT_EQ(next["currentLevel"], 11);
   const std::string log = testing::ReadAll(data / "hoopcraft.log");
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+TEST(EndToEndTest, ASaveBeyondASmallerContentFilePlaysItsLastLevelAndKeepsTheSave) {
+  testing::TempDir dir;
+  const auto data = dir.Path() / "data";
+  {
+    PlayedGame played(data);
+    played.Store().SaveInt(DataKeys::CurrentZone, 3);
+    played.Store().SaveInt(DataKeys::CurrentZoneLevel, 7);
+  }
+  const auto small = dir.Path() / "small.json";
+  std::ofstream(small) << R"({"courts": [{"name": "Yard", "levels": [{}, {}]}]})";
+  const auto result = RunHoopcraft(
+      {"--headless", "--frames", "5", "--data-dir", data.string(), "--content", small.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto summary = nlohmann::json::parse(result.out);
+  EXPECT_EQ(summary["currentZone"], 1);
+  EXPECT_EQ(summary["currentZoneLevel"], 2);
+  EXPECT_THAT(result.err, ::testing::HasSubstr("saved progress zone 3, level 7 lies outside the "
+                                               "content; playing zone 1, level 2"));
+
+  const nlohmann::json back = RunFrames(data, 5);
+  EXPECT_EQ(back["currentZone"], 3) << "the built-in courts find the progress intact";
+  EXPECT_EQ(back["currentZoneLevel"], 7);
+  EXPECT_EQ(back["currentLevel"], 20);
 }
 
 }  // namespace
