@@ -20,9 +20,10 @@ class LifecycleTest : public ::testing::Test {
   }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+  // Declared before the engine: the engine's teardown still writes OnDestroy into it.
+  std::vector<std::string> journal;
   Engine engine;
   Runner runner{engine};
-  std::vector<std::string> journal;
 };
 
 TEST_F(LifecycleTest, NewObjectsComeAliveParentFirstThenStartBeforeTheirFirstUpdate) {
