@@ -12,7 +12,9 @@ class SequenceNode;
 // A handle to a sequence (see SequenceNode for how it plays), made by TweenService::Sequence.
 // Build it in the frame that makes it: it starts with the next frame, and adding to it after
 // that, or adding a tween that has started or sits in another sequence, throws
-// std::logic_error. Adding an empty handle throws std::invalid_argument.
+// std::logic_error. Adding an empty handle throws std::invalid_argument. Give a tween its
+// delay and loops before adding it: the sequence places it by the length it has then. A
+// sequence may hold sequences. Give it a target (SetTarget) to end it with an object.
 class Sequence : public Tween {
  public:
   Sequence() = default;

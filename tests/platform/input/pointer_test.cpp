@@ -197,7 +197,10 @@ TEST_F(PointerTest, EscapeCountsForOneFrameAndKeyRepeatsDoNot) {
 TEST_F(PointerTest, ComponentsSeeTheFramesPointerStateInTheirUpdate) {
   struct Reader : ComponentOf<Reader> {
     std::vector<bool>* downs = nullptr;
-    void OnUpdate() override { downs->push_back(GetEngine().Service<Pointer>()->WentDown()); }
+    void OnUpdate() override {
+      const Pointer* pointer = GetEngine().Service<Pointer>();
+      downs->push_back(pointer != nullptr && pointer->WentDown());
+    }
   };
   std::vector<bool> downs;
   GameObject& object = engine.CreateObject("reader");

@@ -370,6 +370,23 @@ TEST_F(TweenTest, KillingASequenceStopsItWhereItStands) {
   EXPECT_EQ(completions, 0);
 }
 
+TEST_F(TweenTest, RewindingASequenceRestoresWhereItsFirstEntryStarted) {
+  GameObject& defender = Make("defender");
+  defender.GetTransform().SetPosition({1, 0, 0});
+  Sequence trip = tweens.NewSequence();
+  trip.Append(tweens.Move(defender, {1, 0, 3}, 0.5f))
+      .Append(tweens.Move(defender, {4, 0, 3}, 0.5f))
+      .Append(tweens.Move(defender, {4, 0, 0}, 0.5f));
+  runner.Step(70);
+  ASSERT_NE(defender.GetTransform().Position(), glm::vec3(1, 0, 0));
+  trip.Rewind();
+  EXPECT_EQ(defender.GetTransform().Position(), glm::vec3(1, 0, 0))
+      << "the later entries are undone first, so the first one's start is what remains";
+  trip.Play();
+  runner.Step(15);
+  EXPECT_NEAR(defender.GetTransform().Position().z, 2.25f, 1e-4f) << "replays from the start";
+}
+
 TEST_F(TweenTest, ASequenceRejectsChangesOnceItPlaysAndTweensThatCannotJoin) {
   GameObject& ball = Make("ball");
   Tween running = tweens.Move(ball, {1, 0, 0}, 1.0f);
