@@ -14,8 +14,6 @@
 
 namespace hoopcraft::platform {
 
-class TweenNode;
-
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> ||
     std::same_as<T, glm::vec3> || std::same_as<T, glm::vec4>;
