@@ -9,9 +9,11 @@
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/haptics/haptics.h"
+#include "platform/input/pointer.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
+#include "platform/tween/tween_service.h"
 
 namespace hoopcraft {
 
@@ -34,6 +36,8 @@ void GameApp::InstallServices() {
   engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
   engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
   engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
+  engine.SetService(std::make_unique<platform::Pointer>(engine));
+  engine.SetService(std::make_unique<platform::TweenService>(engine));
 }
 
 void GameApp::Start() {
