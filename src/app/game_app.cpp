@@ -10,6 +10,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer.h"
+#include "platform/physics/physics_world.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
@@ -38,6 +39,7 @@ void GameApp::InstallServices() {
   engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
+  platform::PhysicsWorld::Install(engine);
 }
 
 void GameApp::Start() {
