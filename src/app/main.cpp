@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/bot.h"
 #include "app/data_directory.h"
 #include "app/game_app.h"
 #include "scenes/content_loader.h"
@@ -22,6 +23,9 @@ struct Flags {
   std::optional<std::string> dataDir;
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
+  bool autoplay = false;
+  float skill = 1;
+  int levels = 5;
 };
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -33,6 +37,37 @@ std::optional<Number> ParseNumber(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+// The bot's numbers as typed, read after CLI11 has parsed the line.
+struct BotTexts {
+  std::optional<std::string> skill;
+  std::optional<std::string> levels;
+};
+
+// Empty when all is well, else the message.
+std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
+  if ((texts.skill || texts.levels) && !flags.autoplay) {
+    return fmt::format("{} is a setting of the bot: add --autoplay",
+                       texts.skill ? "--skill" : "--levels");
+  }
+  if (texts.skill) {
+    const auto value = ParseNumber<float>(*texts.skill);
+    if (!value || !(*value >= 0 && *value <= 1)) {
+      return fmt::format("--skill: \"{}\" is not a skill (a number from 0 to 1)", *texts.skill);
+    }
+    flags.skill = *value;
+  }
+  if (texts.levels) {
+    const auto value = ParseNumber<int>(*texts.levels);
+    if (!value || *value < 1) {
+      return fmt::format("--levels: \"{}\" is not a number of levels (1 or more)", *texts.levels);
+    }
+    flags.levels = *value;
+  }
+  if (flags.autoplay && !flags.headless) return "--autoplay needs --headless for now";
+  if (flags.autoplay && flags.frames) return "--autoplay plays whole levels: leave out --frames";
+  return {};
 }
 
 // Empty when all is well, else the message.
@@ -73,10 +108,25 @@ int RunWindowed() {
   return kUsageError;
 }
 
+// Exit status of an autoplay run that stalled.
+constexpr int kBotStalled = 1;
+
+int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
+  hoopcraft::Bot::Options options;
+  options.skill = flags.skill;
+  options.levels = flags.levels;
+  hoopcraft::Bot bot(game.GetEngine(), options,
+                     [](const std::string& line) { fmt::print("{}\n", line); });
+  const bool played = bot.Play();
+  fmt::print("{}\n", hoopcraft::Bot::Describe(bot.Result()));
+  return played ? 0 : kBotStalled;
+}
+
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
   game.Start();
+  if (flags.autoplay) return RunAutoplay(flags, game);
   if (!flags.frames) {
     game.RunUntilQuit();
     return 0;
@@ -101,6 +151,14 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
+  BotTexts bot;
+  app.add_flag("--autoplay", flags.autoplay,
+               "Let the built-in bot play (headless): a line per throw, then a summary");
+  app.add_option("--skill", bot.skill,
+                 "The bot's skill from 0 to 1 (default 1: every throw at the marked strength)")
+      ->type_name("S");
+  app.add_option("--levels", bot.levels, "Levels the bot plays before it stops (default 5)")
+      ->type_name("N");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -108,7 +166,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
     return kUsageError;
   }
-  if (const std::string problem = ReadNumbers(frames, seed, flags); !problem.empty()) {
+  std::string problem = ReadNumbers(frames, seed, flags);
+  if (problem.empty()) problem = ReadBotNumbers(bot, flags);
+  if (!problem.empty()) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,11 @@
 namespace hoopcraft {
 
 // The game's scene data, read from content/default.json (built in) or a --content file: the
-// courts with their levels, and the starting values of shared assets.
+// courts with their look, hoop, shooting areas, ball and levels, the shooter's tuning, and the
+// starting values of shared assets. The defaults below are the standard court.
+//
+// Court space: metres, the ground's surface at y = 0, +y up. A court may face any way: the hoop
+// turns its backboard away from the middle of its shooting areas.
 struct Content {
   // The basket-icon row of the level display holds this many icons, so no level may ask for
   // more baskets.
@@ -22,12 +28,77 @@ struct Content {
     int32_t maxFailedBasketCount = 3;
   };
 
+  // Colours, linear 0…1 (written "#rrggbb" in the file).
+  struct Look {
+    glm::vec3 sky{0.62f, 0.78f, 0.90f};
+    glm::vec3 ground{0.78f, 0.52f, 0.30f};
+    glm::vec3 lines{0.96f, 0.96f, 0.94f};
+    // The floor under the shooting areas.
+    glm::vec3 paint{0.70f, 0.25f, 0.20f};
+    glm::vec3 backboard{0.97f, 0.97f, 0.97f};
+    glm::vec3 rim{0.95f, 0.35f, 0.10f};
+    glm::vec3 net{1.0f, 1.0f, 1.0f};
+    glm::vec3 pole{0.25f, 0.27f, 0.30f};
+    glm::vec3 ball{0.91f, 0.45f, 0.13f};
+  };
+
+  struct Hoop {
+    // The centre of the ring.
+    glm::vec3 position{0, 3.05f, 6.5f};
+    // From the centre to the middle of the ring's tube; a real ring is 0.2286 m.
+    float rimRadius = 0.2286f;
+    // Radius of the ring's tube.
+    float rimThickness = 0.02f;
+    float rimBounciness = 0.55f;
+    // Width and height of the board; the ring's back lies `backboardGap` in front of it.
+    glm::vec2 backboardSize{1.8f, 1.05f};
+    float backboardGap = 0.15f;
+    float backboardBounciness = 0.6f;
+    float netDepth = 0.42f;
+  };
+
+  // A box whose top face is a place the player shoots from.
+  struct ShootingArea {
+    glm::vec3 center{0};
+    glm::vec3 size{1};
+  };
+
+  struct Ball {
+    float radius = 0.12f;
+    float mass = 0.6f;
+    float bounciness = 0.75f;
+  };
+
   struct Court {
     std::string name;
+    Look look;
+    Hoop hoop;
+    // Area 0 is picked four times as often as each other one; it also holds the first ball.
+    std::vector<ShootingArea> shootingAreas = {
+        {{0, 0.95f, 2.3f}, {2.4f, 1.9f, 1.2f}},
+        {{-2.6f, 0.95f, 3.4f}, {1.2f, 1.9f, 1.4f}},
+        {{2.6f, 0.95f, 3.4f}, {1.2f, 1.9f, 1.4f}},
+        {{0, 0.95f, 0.9f}, {1.6f, 1.9f, 0.8f}},
+    };
+    Ball ball;
     std::vector<Level> levels;
   };
 
+  // The swipe shooter's tuning, the same on every court.
+  struct Shooter {
+    float waitBeforeNextShoot = 0.5f;
+    bool waitCameraShake = true;
+    float shootersMaxDistanceFromTargetPosition = 7.5f;
+    int32_t ballCountToInteractWithNet = 3;
+    float shootingRange = 0.4f;
+    float stayInRangePercentage = 25;
+    glm::vec2 shootingHeightOffset{0.5f, 1.2f};
+    float targetPositionOffset = 0;
+    bool shootFromRandomPositions = true;
+  };
+
   std::vector<Court> courts;
+  Shooter shooter;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

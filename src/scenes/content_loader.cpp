@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/constants/game_state.h"
+#include "scenes/court_layout.h"
 #include "scenes/default_content.h"
 
 namespace hoopcraft {
@@ -96,6 +97,18 @@ class DuplicateKeyFinder {
   std::vector<Frame> _frames;
 };
 
+// Shooting places nearer the ring than this have no sensible line of throw.
+constexpr float kLeastShootingDistance = 1.0f;
+// The power bar's largest strength, in percent.
+constexpr float kStrongestSwipe = 100.0f;
+
+// The range a number of the content must lie in.
+struct Limits {
+  float low = -FLT_MAX;
+  float high = FLT_MAX;
+  bool lowIncluded = true;
+};
+
 class Checker {
  public:
   explicit Checker(std::vector<std::string>& faults) : _faults(faults) {}
@@ -105,7 +118,10 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "assets"});
+    OnlyKeys(root, "", {"courts", "shooter", "assets"});
+    if (const auto shooter = root.find("shooter"); shooter != root.end()) {
+      ShooterTuning(*shooter, content.shooter);
+    }
     Courts(root, content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
   }
@@ -167,7 +183,12 @@ class Checker {
     } else {
       std::map<std::string, size_t> names;
       for (size_t i = 0; i < courts->size(); ++i) {
+        const size_t faultsBefore = _faults.size();
         Court((*courts)[i], Index("courts", i), names, content.courts.emplace_back());
+        // A court already at fault would only repeat its faults here.
+        if (_faults.size() == faultsBefore) {
+          CourtReach(content.courts.back(), Index("courts", i), content.shooter);
+        }
       }
     }
   }
@@ -178,8 +199,9 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path, {"name", "levels"});
+    OnlyKeys(court, path, {"name", "look", "hoop", "shootingAreas", "ball", "levels"});
     CourtName(court, path, names, out);
+    CourtShape(court, path, out);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
       Fault(Join(path, "levels"), "missing; a court needs at least one level");
@@ -190,6 +212,251 @@ class Checker {
     } else {
       for (size_t j = 0; j < levels->size(); ++j) {
         Level((*levels)[j], Index(Join(path, "levels"), j), out.levels.emplace_back());
+      }
+    }
+  }
+
+  // ---- Numbers with limits -------------------------------------------------------------
+
+  static Limits Above(float low) { return {low, FLT_MAX, false}; }
+  static Limits AtLeast(float low) { return {low, FLT_MAX, true}; }
+  static Limits Between(float low, float high) { return {low, high, true}; }
+
+  static std::string Number(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  }
+
+  bool Within(float value, const Limits& limits, const std::string& path) {
+    const bool aboveLow = limits.lowIncluded ? value >= limits.low : value > limits.low;
+    if (aboveLow && value <= limits.high) return true;
+    if (limits.high == FLT_MAX) {
+      Fault(path, Number(value) + " must be " + (limits.lowIncluded ? "at least " : "more than ") +
+                      Number(limits.low));
+    } else {
+      Fault(path,
+            Number(value) + " must be from " + Number(limits.low) + " to " + Number(limits.high));
+    }
+    return false;
+  }
+
+  // Reads object[key] into `out` when present and valid; `out` keeps its default otherwise.
+  void ReadFloat(const json& object, const std::string& path, std::string_view key, float& out,
+                 const Limits& limits = {}) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    const std::string at = Join(path, key);
+    if (const auto value = Float(*found, at); value && Within(*value, limits, at)) out = *value;
+  }
+
+  void ReadBool(const json& object, const std::string& path, std::string_view key, bool& out) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    if (found->is_boolean()) {
+      out = found->get<bool>();
+    } else {
+      Fault(Join(path, key), "must be true or false, not " + Describe(*found));
+    }
+  }
+
+  template <int N>
+  void ReadVector(const json& object, const std::string& path, std::string_view key,
+                  glm::vec<N, float>& out, const Limits& limits = {}) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    const std::string at = Join(path, key);
+    if (!found->is_array() || found->size() != N) {
+      Fault(at, std::string("must be a list of ") + std::to_string(N) + " numbers " +
+                    (N == 2 ? "[x, y]" : "[x, y, z]") + ", not " + Describe(*found));
+      return;
+    }
+    glm::vec<N, float> vector(0.0f);
+    bool valid = true;
+    for (int i = 0; i < N; ++i) {
+      const std::string item = Index(at, static_cast<size_t>(i));
+      const auto component = Float((*found)[static_cast<size_t>(i)], item);
+      valid = valid && component && Within(*component, limits, item);
+      if (component) vector[i] = *component;
+    }
+    if (valid) out = vector;
+  }
+
+  // "#rrggbb".
+  void ReadColor(const json& object, const std::string& path, std::string_view key,
+                 glm::vec3& out) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    const std::string at = Join(path, key);
+    const std::string text = found->is_string() ? found->get<std::string>() : "";
+    const bool wellFormed =
+        text.size() == 7 && text[0] == '#' &&
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!wellFormed) {
+      Fault(at, "must be a colour \"#rrggbb\", not " + Describe(*found));
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const int channel = std::stoi(text.substr(1 + 2 * static_cast<size_t>(i), 2), nullptr, 16);
+      out[i] = static_cast<float>(channel) / 255.0f;
+    }
+  }
+
+  bool IsObject(const json& value, const std::string& path, const char* what) {
+    if (value.is_object()) return true;
+    Fault(path, std::string("must be an object of ") + what + ", not " + Describe(value));
+    return false;
+  }
+
+  // ---- The shooter's tuning ------------------------------------------------------------
+
+  void ShooterTuning(const json& shooter, Content::Shooter& out) {
+    const std::string path = "shooter";
+    if (!IsObject(shooter, path, "the shooter's tuning")) return;
+    OnlyKeys(shooter, path,
+             {"waitBeforeNextShoot", "waitCameraShake", "shootersMaxDistanceFromTargetPosition",
+              "ballCountToInteractWithNet", "shootingRange", "stayInRangePercentage",
+              "shootingHeightOffset", "targetPositionOffset", "shootFromRandomPositions"});
+    ReadFloat(shooter, path, "waitBeforeNextShoot", out.waitBeforeNextShoot, AtLeast(0));
+    ReadBool(shooter, path, "waitCameraShake", out.waitCameraShake);
+    ReadFloat(shooter, path, "shootersMaxDistanceFromTargetPosition",
+              out.shootersMaxDistanceFromTargetPosition, Above(0));
+    if (const auto nets = shooter.find("ballCountToInteractWithNet"); nets != shooter.end()) {
+      const std::string at = Join(path, "ballCountToInteractWithNet");
+      if (const auto value = Integer(*nets, at)) {
+        if (*value < 0) {
+          Fault(at, std::to_string(*value) + " is negative");
+        } else {
+          out.ballCountToInteractWithNet = *value;
+        }
+      }
+    }
+    ReadFloat(shooter, path, "shootingRange", out.shootingRange, AtLeast(0));
+    ReadFloat(shooter, path, "stayInRangePercentage", out.stayInRangePercentage, Above(0));
+    ReadVector<2>(shooter, path, "shootingHeightOffset", out.shootingHeightOffset, AtLeast(0));
+    ReadFloat(shooter, path, "targetPositionOffset", out.targetPositionOffset);
+    ReadBool(shooter, path, "shootFromRandomPositions", out.shootFromRandomPositions);
+  }
+
+  // ---- A court's look, hoop, shooting areas and ball ------------------------------------
+
+  void CourtShape(const json& court, const std::string& path, Content::Court& out) {
+    if (const auto look = court.find("look"); look != court.end()) {
+      LookColours(*look, Join(path, "look"), out.look);
+    }
+    if (const auto ball = court.find("ball"); ball != court.end()) {
+      BallSettings(*ball, Join(path, "ball"), out.ball);
+    }
+    if (const auto hoop = court.find("hoop"); hoop != court.end()) {
+      HoopSettings(*hoop, Join(path, "hoop"), out);
+    }
+    if (const auto areas = court.find("shootingAreas"); areas != court.end()) {
+      ShootingAreas(*areas, Join(path, "shootingAreas"), out);
+    }
+  }
+
+  void LookColours(const json& look, const std::string& path, Content::Look& out) {
+    if (!IsObject(look, path, "colours")) return;
+    OnlyKeys(look, path,
+             {"sky", "ground", "lines", "paint", "backboard", "rim", "net", "pole", "ball"});
+    ReadColor(look, path, "sky", out.sky);
+    ReadColor(look, path, "ground", out.ground);
+    ReadColor(look, path, "lines", out.lines);
+    ReadColor(look, path, "paint", out.paint);
+    ReadColor(look, path, "backboard", out.backboard);
+    ReadColor(look, path, "rim", out.rim);
+    ReadColor(look, path, "net", out.net);
+    ReadColor(look, path, "pole", out.pole);
+    ReadColor(look, path, "ball", out.ball);
+  }
+
+  void BallSettings(const json& ball, const std::string& path, Content::Ball& out) {
+    if (!IsObject(ball, path, "ball settings")) return;
+    OnlyKeys(ball, path, {"radius", "mass", "bounciness"});
+    ReadFloat(ball, path, "radius", out.radius, Between(0.05f, 0.5f));
+    ReadFloat(ball, path, "mass", out.mass, Above(0));
+    ReadFloat(ball, path, "bounciness", out.bounciness, Between(0, 1));
+  }
+
+  void HoopSettings(const json& hoop, const std::string& path, Content::Court& court) {
+    if (!IsObject(hoop, path, "hoop settings")) return;
+    Content::Hoop& out = court.hoop;
+    OnlyKeys(hoop, path,
+             {"position", "rimRadius", "rimThickness", "rimBounciness", "backboardSize",
+              "backboardGap", "backboardBounciness", "netDepth"});
+    ReadVector<3>(hoop, path, "position", out.position);
+    ReadFloat(hoop, path, "rimRadius", out.rimRadius, Above(0));
+    ReadFloat(hoop, path, "rimThickness", out.rimThickness, Between(0.005f, 0.05f));
+    ReadFloat(hoop, path, "rimBounciness", out.rimBounciness, Between(0, 1));
+    ReadVector<2>(hoop, path, "backboardSize", out.backboardSize, Above(0));
+    ReadFloat(hoop, path, "backboardGap", out.backboardGap, AtLeast(0));
+    ReadFloat(hoop, path, "backboardBounciness", out.backboardBounciness, Between(0, 1));
+    ReadFloat(hoop, path, "netDepth", out.netDepth, Between(0.1f, 1.0f));
+    if (out.position.y < 1) {
+      Fault(Join(path, "position"), "the ring is " + Number(out.position.y) +
+                                        " m high; it must hang at least 1 m above the ground");
+    }
+    const float passage = court.ball.radius + out.rimThickness;
+    if (out.rimRadius <= passage) {
+      Fault(Join(path, "rimRadius"), Number(out.rimRadius) + " leaves no room for the ball (" +
+                                         Number(court.ball.radius) + " m) inside the ring");
+    }
+  }
+
+  void ShootingAreas(const json& areas, const std::string& path, Content::Court& court) {
+    if (!areas.is_array()) {
+      Fault(path, "must be a list of box volumes, not " + Describe(areas));
+      return;
+    }
+    if (areas.empty()) {
+      Fault(path, "holds no area; a court needs at least one place to shoot from");
+      return;
+    }
+    court.shootingAreas.clear();
+    for (size_t i = 0; i < areas.size(); ++i) {
+      const std::string at = Index(path, i);
+      Content::ShootingArea& area = court.shootingAreas.emplace_back();
+      if (!IsObject(areas[i], at, "\"center\" and \"size\"")) continue;
+      OnlyKeys(areas[i], at, {"center", "size"});
+      if (!areas[i].contains("center")) Fault(Join(at, "center"), "missing");
+      if (!areas[i].contains("size")) Fault(Join(at, "size"), "missing");
+      ReadVector<3>(areas[i], at, "center", area.center);
+      ReadVector<3>(areas[i], at, "size", area.size, Above(0));
+    }
+  }
+
+  // Checks that need the court's whole shape and the shooter's tuning.
+  void CourtReach(const Content::Court& court, const std::string& path,
+                  const Content::Shooter& shooter) {
+    const glm::vec3 target = CourtLayout::TargetPoint(court);
+    for (size_t i = 0; i < court.shootingAreas.size(); ++i) {
+      const std::string at = Index(Join(path, "shootingAreas"), i);
+      const Content::ShootingArea& area = court.shootingAreas[i];
+      const glm::vec3 low = area.center - area.size / 2.0f;
+      const glm::vec3 high = area.center + area.size / 2.0f;
+      if (high.y <= 0) {
+        Fault(at, "its top face lies at " + Number(high.y) + " m, not above the ground");
+      }
+      const glm::vec2 ring(court.hoop.position.x, court.hoop.position.z);
+      const glm::vec2 nearest =
+          glm::clamp(ring, glm::vec2(low.x, low.z), glm::vec2(high.x, high.z));
+      if (glm::length(ring - nearest) < kLeastShootingDistance) {
+        Fault(at, "reaches within " + Number(glm::length(ring - nearest)) +
+                      " m of the ring, horizontally; shooting places must keep " +
+                      Number(kLeastShootingDistance) + " m away");
+      }
+      float farthest = 0;
+      for (const float x : {low.x, high.x}) {
+        for (const float z : {low.z, high.z}) {
+          farthest = std::max(farthest, glm::length(glm::vec3(x, high.y, z) - target));
+        }
+      }
+      const float strength = farthest / shooter.shootersMaxDistanceFromTargetPosition * 100;
+      if (strength > kStrongestSwipe) {
+        Fault(at, "its far corner is " + Number(farthest) +
+                      " m from the hoop's target point and would need a swipe of " +
+                      Number(std::round(strength)) + " percent; the power bar gives at most " +
+                      Number(kStrongestSwipe));
       }
     }
   }

@@ -14,6 +14,7 @@ namespace hoopcraft {
 //   Game                      GameManager
 //     Courts
 //       Court1 … CourtN       ZoneSettings (one per court, in content order)
+//         Shooter, Camera, Ground, Hoop, ShootingAreas, Ball   (the court, see court_builder.h)
 //         Level1 … LevelM     LevelSettings (the court's levels, in play order)
 //
 // Stages let the rest of the game put its objects where their place in the shot channels'

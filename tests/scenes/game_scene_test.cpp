@@ -41,7 +41,6 @@ TEST(GameSceneTest, TheBuiltInCourtsBecomeZoneAndLevelObjectsUnderTheGameManager
     EXPECT_EQ(&zone->Owner(), zoneObject);
     EXPECT_EQ(zone->name, court.name);
     ASSERT_EQ(zone->levels.size(), court.levels.size());
-    ASSERT_EQ(zoneObject->ChildCount(), court.levels.size());
     for (size_t l = 0; l < court.levels.size(); ++l) {
       const std::string levelPath = zonePath + "/Level" + std::to_string(l + 1);
       LevelSettings* level = zone->levels[l];

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/level_settings.h"
+#include "core/zone_settings.h"
 #include "platform/app/engine.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
@@ -84,9 +86,9 @@ class GameWorld {
     std::vector<std::string> active;
     platform::GameObject* courts = engine.Find("Game/Courts");
     for (size_t z = 0; courts && z < courts->ChildCount(); ++z) {
-      platform::GameObject& zone = courts->Child(z);
-      for (size_t l = 0; l < zone.ChildCount(); ++l) {
-        if (zone.Child(l).ActiveInHierarchy()) {
+      const auto* zone = courts->Child(z).GetComponent<ZoneSettings>();
+      for (size_t l = 0; zone && l < zone->levels.size(); ++l) {
+        if (zone->levels[l]->Owner().ActiveInHierarchy()) {
           active.push_back(std::to_string(z + 1) + "/" + std::to_string(l + 1));
         }
       }

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/app/engine.h"
+#include "platform/shared/subscription.h"
+
+namespace hoopcraft {
+
+// The built-in player of the swipe mode (`--autoplay`). It plays as a person would: it taps to
+// start each level, waits a moment for each ball, throws it with the strength the power bar
+// marks plus a human error, and presses the next-level or restart button when a level ends.
+//
+// Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
+// (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
+// The thrown strength is rounded to whole points and kept within what a swipe can give, as the
+// power bar does.
+class Bot {
+ public:
+  struct Options {
+    float skill = 1;
+    // Stops after this many level ends (won or lost).
+    int levels = 5;
+    // Game seconds from a ball's placing to its throw, and from a level's end to the button.
+    double thinkSeconds = 0.3;
+    double buttonSeconds = 1.6;
+  };
+
+  struct Throw {
+    int32_t level = 0;
+    int number = 0;
+    float required = 0;
+    float thrown = 0;
+    bool scored = false;
+  };
+
+  struct Summary {
+    int throws = 0;
+    int baskets = 0;
+    int levelsWon = 0;
+    int levelsLost = 0;
+    double wallSeconds = 0;
+    double ThrowsPerSecond() const { return wallSeconds > 0 ? throws / wallSeconds : 0; }
+  };
+
+  using Printer = std::function<void(const std::string& line)>;
+
+  // Starts watching the game; the game scene must be loaded (GameApp::Start).
+  Bot(platform::Engine& engine, Options options, Printer print = {});
+  ~Bot();
+  Bot(const Bot&) = delete;
+  Bot& operator=(const Bot&) = delete;
+
+  // Runs headless frames until the levels are played; false when play stalls (no throw or level
+  // end for `stallSeconds` of game time), with a line saying so.
+  bool Play(double stallSeconds = 60);
+
+  const Summary& Result() const { return _summary; }
+  const std::vector<Throw>& Throws() const { return _throws; }
+  bool Done() const { return _summary.levelsWon + _summary.levelsLost >= _options.levels; }
+
+  // One line per throw, and the summary.
+  static std::string Describe(const Throw& shot);
+  static std::string Describe(const Summary& summary);
+
+ private:
+  void HandleGameState(const std::string& state);
+  void HandleBallCreated();
+  void ThrowBall();
+  void HandleShoot(platform::GameObject* ball);
+  void HandleResult(platform::GameObject* ball, bool scored);
+  float DrawStrength(float required);
+  double StayInRangePercentage() const;
+  void Print(const std::string& line) const;
+
+  platform::Engine& _engine;
+  Options _options;
+  Printer _print;
+  Summary _summary;
+  std::vector<Throw> _throws;
+  // Throws in flight, by ball.
+  std::map<platform::GameObject*, Throw> _inFlight;
+  Throw _aiming;
+  bool _aimingActive = false;
+  int _throwsInLevel = 0;
+  int64_t _lastProgressFrame = 0;
+  std::vector<platform::Subscription> _subscriptions;
+  platform::Subscription _throwTimer;
+  platform::Subscription _buttonTimer;
+  platform::Subscription _startTimer;
+  platform::Subscription _levelLineTimer;
+};
+
+}  // namespace hoopcraft

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/app/engine.h"
+#include "scenes/content.h"
+
+namespace hoopcraft {
+
+// Builds one court under its zone object, from content:
+//
+//   CourtN                    ZoneSettings, CourtBall
+//     Shooter                 Shooter (first, so that it hears a throw's result before the
+//                             level's referee, which may end the level)
+//     Camera                  tagged "MainCamera"; frames the hoop and every shooting area
+//     Ground                  tag "Ground"
+//     Hoop                    faces away from the shooting areas
+//       Rim                   tag "Rim": a ring of small spheres
+//         Net                 ClothNet, AddToClothList
+//       Backboard             tag "Backboard"
+//       ScoreCheckTop         trigger, tag "ScoreCheck/Top", just above the ring
+//       ScoreCheckBottom      trigger, tag "ScoreCheck/Bottom", under the ring, in the net
+//       Target                the hoop's target point
+//       Pole
+//     ShootingAreas
+//       Area1 … AreaN         box volumes (no physics); their top faces are shooting places
+//     Ball                    the ball template, switched off: RigidBody, SphereCollider, Ball,
+//                             AddToSphereColliderList; child "Model"
+//
+// The court's levels are added after this, so they come after the shooter.
+class CourtBuilder {
+ public:
+  CourtBuilder() = delete;
+
+  static void Build(platform::Engine& engine, platform::GameObject& court,
+                    const Content::Court& content, const Content::Shooter& tuning);
+};
+
+}  // namespace hoopcraft
