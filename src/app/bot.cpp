@@ -124,9 +124,15 @@ void Bot::ThrowBall() {
   _aimingActive = false;
 }
 
+bool Bot::Done() const {
+  if (_options.throws > 0 && static_cast<int>(_throws.size()) >= _options.throws) return true;
+  return _summary.levelsWon + _summary.levelsLost >= _options.levels;
+}
+
 float Bot::DrawStrength(float required) {
   const double sigma = (1.0 - _options.skill) * StayInRangePercentage();
-  const double error = sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
+  double error = sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
+  if (_options.strengthError) error = *_options.strengthError;
   const float strength = static_cast<float>(RoundHalfToEven(static_cast<float>(required + error)));
   return std::clamp(strength, kWeakestSwipe, kStrongestSwipe);
 }

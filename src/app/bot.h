@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class Bot {
     // Game seconds from a ball's placing to its throw, and from a level's end to the button.
     double thinkSeconds = 0.3;
     double buttonSeconds = 1.6;
+    // Stops after this many judged throws as well (0: no limit).
+    int throws = 0;
+    // In place of the normal draw, every throw misses the mark by this many points (for
+    // measuring how the result depends on the error).
+    std::optional<float> strengthError;
   };
 
   struct Throw {
@@ -61,7 +67,7 @@ class Bot {
 
   const Summary& Result() const { return _summary; }
   const std::vector<Throw>& Throws() const { return _throws; }
-  bool Done() const { return _summary.levelsWon + _summary.levelsLost >= _options.levels; }
+  bool Done() const;
 
   // One line per throw, and the summary.
   static std::string Describe(const Throw& shot);

@@ -45,16 +45,21 @@ struct Content {
   struct Hoop {
     // The centre of the ring.
     glm::vec3 position{0, 3.05f, 6.5f};
-    // From the centre to the middle of the ring's tube; a real ring is 0.2286 m.
-    float rimRadius = 0.2286f;
+    // From the centre to the middle of the ring's tube (a real ring is 0.2286 m; the game's is a
+    // little tighter, so that a swipe well off the mark misses).
+    float rimRadius = 0.2f;
     // Radius of the ring's tube.
-    float rimThickness = 0.02f;
-    float rimBounciness = 0.55f;
+    float rimThickness = 0.016f;
+    float rimBounciness = 0.75f;
     // Width and height of the board; the ring's back lies `backboardGap` in front of it.
     glm::vec2 backboardSize{1.8f, 1.05f};
     float backboardGap = 0.15f;
     float backboardBounciness = 0.6f;
     float netDepth = 0.42f;
+    // An exact throw crosses the ring's plane this far beyond its centre, seen from the middle
+    // of the shooting areas: a ball that clips the back of a ring tends to drop in, one that
+    // clips the front bounces out, so the fair middle of the scoring throws lies a little long.
+    float aimPastCentre = 0.03f;
   };
 
   // A box whose top face is a place the player shoots from.
@@ -92,7 +97,7 @@ struct Content {
     int32_t ballCountToInteractWithNet = 3;
     float shootingRange = 0.4f;
     float stayInRangePercentage = 25;
-    glm::vec2 shootingHeightOffset{0.5f, 1.2f};
+    glm::vec2 shootingHeightOffset{0.8f, 2.0f};
     float targetPositionOffset = 0;
     bool shootFromRandomPositions = true;
   };

@@ -383,7 +383,7 @@ class Checker {
     Content::Hoop& out = court.hoop;
     OnlyKeys(hoop, path,
              {"position", "rimRadius", "rimThickness", "rimBounciness", "backboardSize",
-              "backboardGap", "backboardBounciness", "netDepth"});
+              "backboardGap", "backboardBounciness", "netDepth", "aimPastCentre"});
     ReadVector<3>(hoop, path, "position", out.position);
     ReadFloat(hoop, path, "rimRadius", out.rimRadius, Above(0));
     ReadFloat(hoop, path, "rimThickness", out.rimThickness, Between(0.005f, 0.05f));
@@ -392,6 +392,7 @@ class Checker {
     ReadFloat(hoop, path, "backboardGap", out.backboardGap, AtLeast(0));
     ReadFloat(hoop, path, "backboardBounciness", out.backboardBounciness, Between(0, 1));
     ReadFloat(hoop, path, "netDepth", out.netDepth, Between(0.1f, 1.0f));
+    ReadFloat(hoop, path, "aimPastCentre", out.aimPastCentre, Between(-0.1f, 0.1f));
     if (out.position.y < 1) {
       Fault(Join(path, "position"), "the ring is " + Number(out.position.y) +
                                         " m high; it must hang at least 1 m above the ground");

@@ -58,7 +58,8 @@ glm::vec3 CourtLayout::TargetPoint(const Content::Court& court) {
   const glm::vec3 fromShooters = lowered - ShootersCentre(court);
   const float length = glm::length(fromShooters);
   const glm::vec3 unit = length > 1e-6f ? fromShooters / length : glm::vec3(0, 0, 1);
-  return lowered - glm::vec3(unit.x, 0, unit.z) * kAimCorrection;
+  const glm::vec3 past = AwayFromShooters(court) * court.hoop.aimPastCentre;
+  return lowered - glm::vec3(unit.x, 0, unit.z) * kAimCorrection + past;
 }
 
 std::vector<glm::vec3> CourtLayout::PointsToFrame(const Content::Court& court) {

@@ -33,7 +33,8 @@ class CourtLayout {
 
   // The hoop's target point. The launch lifts and lengthens every aim by kAimCorrection; the
   // target lies that much lower than the ring and that much short of it, seen from the middle
-  // of the shooting areas, so that an exact throw crosses the ring's plane at its centre.
+  // of the shooting areas, so that an exact throw crosses the ring's plane at its centre, moved
+  // on by the hoop's `aimPastCentre`.
   static glm::vec3 TargetPoint(const Content::Court& court);
 
   // Points the camera must show: the shooting areas (their top faces and their feet), the ring
