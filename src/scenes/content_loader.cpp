@@ -228,6 +228,14 @@ class Checker {
     return text.str();
   }
 
+  static std::string Metres(float value) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(2);
+    text << value << " m";
+    return text.str();
+  }
+
   bool Within(float value, const Limits& limits, const std::string& path) {
     const bool aboveLow = limits.lowIncluded ? value >= limits.low : value > limits.low;
     if (aboveLow && value <= limits.high) return true;
@@ -436,15 +444,15 @@ class Checker {
       const glm::vec3 low = area.center - area.size / 2.0f;
       const glm::vec3 high = area.center + area.size / 2.0f;
       if (high.y <= 0) {
-        Fault(at, "its top face lies at " + Number(high.y) + " m, not above the ground");
+        Fault(at, "its top face lies at " + Metres(high.y) + ", not above the ground");
       }
       const glm::vec2 ring(court.hoop.position.x, court.hoop.position.z);
       const glm::vec2 nearest =
           glm::clamp(ring, glm::vec2(low.x, low.z), glm::vec2(high.x, high.z));
       if (glm::length(ring - nearest) < kLeastShootingDistance) {
-        Fault(at, "reaches within " + Number(glm::length(ring - nearest)) +
-                      " m of the ring, horizontally; shooting places must keep " +
-                      Number(kLeastShootingDistance) + " m away");
+        Fault(at, "reaches within " + Metres(glm::length(ring - nearest)) +
+                      " of the ring, horizontally; shooting places must keep " +
+                      Metres(kLeastShootingDistance) + " away");
       }
       float farthest = 0;
       for (const float x : {low.x, high.x}) {
@@ -454,8 +462,8 @@ class Checker {
       }
       const float strength = farthest / shooter.shootersMaxDistanceFromTargetPosition * 100;
       if (strength > kStrongestSwipe) {
-        Fault(at, "its far corner is " + Number(farthest) +
-                      " m from the hoop's target point and would need a swipe of " +
+        Fault(at, "its far corner is " + Metres(farthest) +
+                      " from the hoop's target point and would need a swipe of " +
                       Number(std::round(strength)) + " percent; the power bar gives at most " +
                       Number(kStrongestSwipe));
       }

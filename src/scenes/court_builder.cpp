@@ -14,6 +14,7 @@
 #include "scenes/asset_wiring.h"
 #include "scenes/court_ball.h"
 #include "scenes/court_layout.h"
+#include "scenes/shooting_wiring.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
 
@@ -21,7 +22,6 @@ namespace hoopcraft {
 namespace {
 
 using platform::GameObject;
-using ObjectChannel = platform::EventChannel<GameObject*>;
 
 constexpr int kRimSpheres = 32;
 constexpr float kBoardThickness = 0.05f;
@@ -176,26 +176,11 @@ class Assembly {
     ball.GetTransform().SetPosition(CourtLayout::TopCentre(_content.shootingAreas.front()));
     ball.AddComponent<platform::RigidBody>(spec.mass);
     ball.AddComponent<platform::SphereCollider>(spec.radius).SetBounciness(spec.bounciness);
-    WireBall(ball.AddComponent<Ball>());
+    ShootingWiring::Wire(ball.AddComponent<Ball>(), _wire);
     ball.AddComponent<AssetConnectors::AddToSphereColliderList>().list =
         _wire.List<platform::SphereCollider*>("ballColliderList");
     Make(_engine, "Model", ball);
     return ball;
-  }
-
-  void WireBall(Ball& ball) const {
-    ball.onShoot = _wire.Channel<GameObject*>("onShoot");
-    ball.onScoredTheShot = _wire.Channel<GameObject*>("onScoredTheShot");
-    ball.onLateScoredTheShot = _wire.Channel<GameObject*>("onLateScoredTheShot");
-    ball.onMissedTheShot = _wire.Channel<GameObject*>("onMissedTheShot");
-    ball.onBallHitToTheGround = _wire.Channel<GameObject*>("onBallHitToTheGround");
-    ball.onBallHitToTheBackboard = _wire.Channel<GameObject*>("onBallHitToTheBackboard");
-    ball.onBallHitToTheRim = _wire.Channel<GameObject*>("onBallHitToTheRim");
-    ball.onBallHitToTheCoin = _wire.Channel<GameObject*>("onBallHitToTheCoin");
-    ball.onBallHitToTheXBlocker = _wire.Channel<GameObject*>("onBallHitToTheXBlocker");
-    ball.onBallHitToTheBomb = _wire.Channel<GameObject*>("onBallHitToTheBomb");
-    ball.ballLifeTime = _wire.Constant<float>("ballLifeTime");
-    ball.rotationSpeed = _wire.Constant<glm::vec3>("rotationSpeed");
   }
 
   void WireShooter(Shooter& shooter, std::vector<platform::BoxCollider*> areas) const {
@@ -211,19 +196,7 @@ class Assembly {
     shooter.shootingHeightOffset = _tuning.shootingHeightOffset;
     shooter.shootingAreas = std::move(areas);
     shooter.targetPositionOffset = _tuning.targetPositionOffset;
-    shooter.shootingObject = _wire.Variable<platform::ObjectRef>("shootingObject");
-    shooter.requiredShootingPercentage = _wire.Variable<float>("requiredShootingPercentage");
-    shooter.gameState = _wire.Variable<std::string>("gameState");
-    shooter.shooterPosition = _wire.Variable<glm::vec3>("shooterPosition");
-    shooter.hoopPosition = _wire.Variable<glm::vec3>("hoopPosition");
-    shooter.netsList = _wire.List<platform::ClothNet*>("netsList");
-    shooter.ballColliderList = _wire.List<platform::SphereCollider*>("ballColliderList");
-    shooter.onShoot = _wire.Channel<GameObject*>("onShoot");
-    shooter.onGestureEnd = _wire.Channel<glm::vec2>("onGestureEnd");
-    shooter.onBallCreated = _wire.Channel<GameObject*>("onBallCreated");
-    shooter.onScoredTheShot = _wire.Channel<GameObject*>("onScoredTheShot");
-    shooter.onMissedTheShot = _wire.Channel<GameObject*>("onMissedTheShot");
-    shooter.onGameStateChanged = &shooter.gameState->ChangeChannel();
+    ShootingWiring::Wire(shooter, _wire);
   }
 
   platform::Engine& _engine;

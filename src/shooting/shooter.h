@@ -124,12 +124,13 @@ class Shooter : public platform::ComponentOf<Shooter> {
     return _targetPositionWithVerticalAndHorizontalOffset;
   }
   const std::optional<Helpers::ObjectPool>& BallPool() const { return _ballPool; }
+  // The arc of the coming throw: metres from the apex down to the aim point.
+  float ArcHeight() const;
 
  private:
   void MakeBallPool();
   void PutAwayWaitingBall();
   void GiveNetsTheNewestBalls();
-  float ArcHeight() const;
   bool InPlay() const;
 
   std::optional<Helpers::ObjectPool> _ballPool;

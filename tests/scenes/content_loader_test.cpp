@@ -149,6 +149,98 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
   }
 }
 
+TEST(ContentLoaderTest, ReadsACourtsShapeAndTheShootersTuning) {
+  const auto result = ContentLoader::Parse(R"({
+    "courts": [{"name": "Park", "levels": [{}],
+      "look": {"ground": "#FF8000", "sky": "#000000"},
+      "hoop": {"position": [1, 3, 8], "rimRadius": 0.25, "aimPastCentre": 0},
+      "shootingAreas": [{"center": [1, 0.9, 3], "size": [2, 1.8, 1]}],
+      "ball": {"radius": 0.11, "mass": 0.5, "bounciness": 0.5}}],
+    "shooter": {"waitBeforeNextShoot": 1, "waitCameraShake": false,
+                "shootingHeightOffset": [0.6, 1.5], "ballCountToInteractWithNet": 2}
+  })");
+  ASSERT_THAT(result.faults, IsEmpty());
+  const Content::Court& court = result.content.courts.at(0);
+  EXPECT_EQ(court.look.ground, glm::vec3(1, 128 / 255.0f, 0));
+  EXPECT_EQ(court.look.sky, glm::vec3(0));
+  EXPECT_EQ(court.look.rim, Content::Look{}.rim) << "colours not given keep the standard look";
+  EXPECT_EQ(court.hoop.position, glm::vec3(1, 3, 8));
+  EXPECT_EQ(court.hoop.rimRadius, 0.25f);
+  EXPECT_EQ(court.hoop.netDepth, Content::Hoop{}.netDepth);
+  ASSERT_EQ(court.shootingAreas.size(), 1u);
+  EXPECT_EQ(court.shootingAreas[0].size, glm::vec3(2, 1.8f, 1));
+  EXPECT_EQ(court.ball.radius, 0.11f);
+  const Content::Shooter& shooter = result.content.shooter;
+  EXPECT_EQ(shooter.waitBeforeNextShoot, 1.0f);
+  EXPECT_FALSE(shooter.waitCameraShake);
+  EXPECT_EQ(shooter.shootingHeightOffset, glm::vec2(0.6f, 1.5f));
+  EXPECT_EQ(shooter.ballCountToInteractWithNet, 2);
+  EXPECT_EQ(shooter.stayInRangePercentage, 25.0f);
+}
+
+TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
+  const std::vector<FaultCase> cases = {
+      {"colours",
+       R"({"courts": [{"name": "A", "levels": [{}], "look": {"rim": "red", "net": "#12345g",
+           "sky": 3, "floor": "#ffffff"}}]})",
+       {"courts[0].look.floor: unknown key (known here: sky, ground, lines, paint, backboard, "
+        "rim, net, pole, ball)",
+        "courts[0].look.sky: must be a colour \"#rrggbb\", not 3",
+        "courts[0].look.rim: must be a colour \"#rrggbb\", not \"red\"",
+        "courts[0].look.net: must be a colour \"#rrggbb\", not \"#12345g\""}},
+      {"a ring too small for the ball, hung too low",
+       R"({"courts": [{"name": "A", "levels": [{}], "ball": {"radius": 0.2},
+           "hoop": {"position": [0, 0.5, 6], "rimRadius": 0.2, "netDepth": 2}}]})",
+       {"courts[0].hoop.netDepth: 2 must be from 0.1 to 1",
+        "courts[0].hoop.position: the ring is 0.5 m high; it must hang at least 1 m above the "
+        "ground",
+        "courts[0].hoop.rimRadius: 0.2 leaves no room for the ball (0.2 m) inside the ring"}},
+      {"ball settings",
+       R"({"courts": [{"name": "A", "levels": [{}], "ball": {"radius": 0, "mass": -1,
+           "bounciness": 2}}]})",
+       {"courts[0].ball.radius: 0 must be from 0.05 to 0.5",
+        "courts[0].ball.mass: -1 must be more than 0",
+        "courts[0].ball.bounciness: 2 must be from 0 to 1"}},
+      {"no shooting area",
+       R"({"courts": [{"name": "A", "levels": [{}], "shootingAreas": []}]})",
+       {"courts[0].shootingAreas: holds no area; a court needs at least one place to shoot from"}},
+      {"malformed areas",
+       R"({"courts": [{"name": "A", "levels": [{}], "shootingAreas": [{"center": [0, 1]},
+           {"center": [0, 1, 2], "size": [1, -1, 1]}, 5]}]})",
+       {"courts[0].shootingAreas[0].size: missing",
+        "courts[0].shootingAreas[0].center: must be a list of 3 numbers [x, y, z], not [0,1]",
+        "courts[0].shootingAreas[1].size[1]: -1 must be more than 0",
+        "courts[0].shootingAreas[2]: must be an object of \"center\" and \"size\", not 5"}},
+      {"areas out of reach",
+       R"({"courts": [{"name": "A", "levels": [{}], "shootingAreas": [
+           {"center": [0, 0.9, -0.5], "size": [2, 1.8, 1]},
+           {"center": [0, 0.9, 6.2], "size": [1, 1.8, 1]},
+           {"center": [0, -1, 3], "size": [1, 1, 1]}]}]})",
+       {"courts[0].shootingAreas[0]: its far corner is 7.63 m from the hoop's target point and "
+        "would need a swipe of 102 percent; the power bar gives at most 100",
+        "courts[0].shootingAreas[1]: reaches within 0.00 m of the ring, horizontally; shooting "
+        "places must keep 1.00 m away",
+        "courts[0].shootingAreas[2]: its top face lies at -0.50 m, not above the ground"}},
+      {"shooter tuning",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "shooter": {"waitBeforeNextShoot": -1,
+           "waitCameraShake": 1, "stayInRangePercentage": 0, "shootingHeightOffset": [1],
+           "ballCountToInteractWithNet": -3, "spin": 4}})",
+       {"shooter.spin: unknown key (known here: waitBeforeNextShoot, waitCameraShake, "
+        "shootersMaxDistanceFromTargetPosition, ballCountToInteractWithNet, shootingRange, "
+        "stayInRangePercentage, shootingHeightOffset, targetPositionOffset, "
+        "shootFromRandomPositions)",
+        "shooter.waitBeforeNextShoot: -1 must be at least 0",
+        "shooter.waitCameraShake: must be true or false, not 1",
+        "shooter.ballCountToInteractWithNet: -3 is negative",
+        "shooter.stayInRangePercentage: 0 must be more than 0",
+        "shooter.shootingHeightOffset: must be a list of 2 numbers [x, y], not [1]"}},
+  };
+  for (const FaultCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
+  }
+}
+
 TEST(ContentLoaderTest, FaultsInSeveralPlacesAreAllListed) {
   const auto result = ContentLoader::Parse(R"({"courts": [
       {"name": "A", "levels": [{"requiredBasketCount": 11}, {"maxFailedBasketCount": -2}]},

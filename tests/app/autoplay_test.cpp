@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/bot.h"
+#include "app/game_app.h"
+#include "app/hoopcraft_process.h"
+#include "scenes/content_loader.h"
+#include "support/temp_dir.h"
+
+namespace hoopcraft {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::RunHoopcraft;
+using ::testing::StartsWith;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(AutoplayTest, AtFullSkillTheBotWinsFiveLevelsAndSaysHowEachThrowWent) {
+  const auto result = RunHoopcraft({"--headless", "--autoplay", "--skill", "1", "--levels", "5"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_FALSE(lines.empty());
+  const std::regex throwLine(
+      R"(level (\d+) throw (\d+): required (\d+\.\d), thrown (\d+) \(([+-]\d+\.\d)\): (scored|missed))");
+  int throws = 0;
+  int won = 0;
+  for (const std::string& line : lines) {
+    std::smatch match;
+    if (std::regex_match(line, match, throwLine)) {
+      ++throws;
+      EXPECT_LE(std::abs(std::stod(match[5].str())), 0.5) << "whole points only: " << line;
+    } else if (line.ends_with(" won")) {
+      ++won;
+    }
+  }
+  EXPECT_EQ(won, 5);
+  // The first five levels ask for 3 + 4 + 4 + 3 + 5 baskets.
+  EXPECT_EQ(throws, 19) << result.out;
+  EXPECT_THAT(lines.back(), StartsWith("summary: 19 throws, 19 baskets (100.0%), 5 levels won, "
+                                       "0 lost, "));
+  EXPECT_THAT(lines.back(), HasSubstr(" simulated throws per second"));
+}
+
+TEST(AutoplayTest, AWeakBotLosesLevelsAndReplaysThemTheSameWayForTheSameSeed) {
+  const std::vector<std::string> args = {"--headless", "--autoplay", "--skill", "0.6",
+                                         "--levels",   "3",          "--seed",  "5"};
+  const auto first = RunHoopcraft(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_THAT(first.out, HasSubstr("level 1 lost\n"));
+  EXPECT_THAT(first.out, HasSubstr("level 1 throw 1: ")) << "the lost level is played again";
+  const auto again = RunHoopcraft(args);
+  auto withoutSpeed = [](const std::string& out) {
+    return out.substr(0, out.rfind(", ") == std::string::npos ? out.size() : out.rfind(", "));
+  };
+  EXPECT_EQ(withoutSpeed(first.out), withoutSpeed(again.out));
+}
+
+TEST(AutoplayTest, BadBotFlagsExitWithStatus2) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--headless", "--skill", "1"}, "--skill is a setting of the bot: add --autoplay"},
+      {{"--headless", "--autoplay", "--skill", "1.5"},
+       "--skill: \"1.5\" is not a skill (a number from 0 to 1)"},
+      {{"--headless", "--autoplay", "--skill", "high"}, "--skill: \"high\" is not a skill"},
+      {{"--headless", "--autoplay", "--levels", "0"},
+       "--levels: \"0\" is not a number of levels (1 or more)"},
+      {{"--autoplay"}, "--autoplay needs --headless"},
+      {{"--headless", "--autoplay", "--frames", "10"}, "leave out --frames"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(::testing::PrintToString(each.args));
+    const auto result = RunHoopcraft(each.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, HasSubstr(each.message));
+  }
+}
+
+TEST(BotTest, TheErrorOfAThrowFollowsTheSkill) {
+  testing::TempDir dir;
+  ContentLoader::Result loaded = ContentLoader::BuiltIn();
+  ASSERT_TRUE(loaded.Ok());
+  loaded.content.courts.resize(1);
+  loaded.content.courts[0].levels.assign(1, {Content::kBasketIconCount, false, 0});
+  // A ball every tenth of a second: only the strengths matter here.
+  loaded.content.shooter.waitCameraShake = false;
+  loaded.content.shooter.waitBeforeNextShoot = 0.05f;
+  GameApp game({loaded.content, dir.Path(), 3, false});
+  game.Start();
+  Bot::Options options;
+  options.skill = 0.8f;  // σ = 5 points
+  options.levels = 1000;
+  options.throws = 120;
+  options.thinkSeconds = 0.05;
+  Bot bot(game.GetEngine(), options);
+  ASSERT_TRUE(bot.Play());
+  double sum = 0;
+  double squares = 0;
+  for (const Bot::Throw& shot : bot.Throws()) {
+    const double error = shot.thrown - shot.required;
+    sum += error;
+    squares += error * error;
+  }
+  const double n = static_cast<double>(bot.Throws().size());
+  ASSERT_EQ(n, 120);
+  EXPECT_NEAR(sum / n, 0, 1.2);
+  EXPECT_NEAR(std::sqrt(squares / n), 5.0, 1.0) << "σ of 5 points, with the rounding";
+}
+
+}  // namespace
+}  // namespace hoopcraft

@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/constants/game_state.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/cloth_net.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "scenes/content_loader.h"
+#include "scenes/court_layout.h"
+#include "shooting/ball.h"
+#include "shooting/movement_helpers.h"
+#include "shooting/shooter.h"
+#include "support/game_world.h"
+
+namespace hoopcraft {
+namespace {
+
+using Constants::GameState;
+using platform::GameObject;
+using ::testing::ElementsAre;
+using testing::GameWorld;
+
+Content BuiltIn() {
+  const ContentLoader::Result loaded = ContentLoader::BuiltIn();
+  EXPECT_TRUE(loaded.Ok());
+  return loaded.content;
+}
+
+TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
+  const Content content = BuiltIn();
+  GameWorld world(content);
+  world.LoadAndStart();
+  const struct {
+    const char* path;
+    const char* tag;
+  } parts[] = {{"Ground", "Ground"},
+               {"Hoop/Backboard", "Backboard"},
+               {"Hoop/Rim", "Rim"},
+               {"Hoop/ScoreCheckTop", "ScoreCheck/Top"},
+               {"Hoop/ScoreCheckBottom", "ScoreCheck/Bottom"},
+               {"Camera", "MainCamera"}};
+  for (size_t z = 1; z <= content.courts.size(); ++z) {
+    GameObject* court = world.Zone(static_cast<int>(z));
+    ASSERT_NE(court, nullptr);
+    EXPECT_EQ(court->Child(0).Name(), "Shooter");
+    EXPECT_NE(court->Child(0).GetComponent<Shooter>(), nullptr);
+    for (const auto& part : parts) {
+      GameObject* found = court->FindChild(part.path);
+      ASSERT_NE(found, nullptr) << z << ": " << part.path;
+      EXPECT_EQ(found->Tag(), part.tag) << z << ": " << part.path;
+    }
+    EXPECT_NE(court->FindChild("Hoop/Rim/Net")->GetComponent<platform::ClothNet>(), nullptr);
+    EXPECT_TRUE(
+        court->FindChild("Hoop/ScoreCheckTop")->GetComponent<platform::Collider>()->IsTrigger());
+    GameObject* ball = court->FindChild("Ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FALSE(ball->ActiveSelf()) << "the template stays out of play";
+    EXPECT_NE(ball->GetComponent<Ball>(), nullptr);
+    EXPECT_NE(ball->FindChild("Model"), nullptr);
+    EXPECT_EQ(court->FindChild("ShootingAreas")->ChildCount(),
+              content.courts[z - 1].shootingAreas.size());
+  }
+  // Only the court in play is in the scene: its net in the list, its ball to be thrown.
+  auto& nets = world.engine.Assets().Get<platform::ValueList<platform::ClothNet*>>("netsList");
+  EXPECT_THAT(
+      nets.Items(),
+      ElementsAre(world.Zone(1)->FindChild("Hoop/Rim/Net")->GetComponent<platform::ClothNet>()));
+  EXPECT_EQ(world.Var<platform::ObjectRef>("shootingObject").Value().Get(),
+            world.Zone(1)->FindChild("Ball"));
+  EXPECT_EQ(Shooter::Active(world.engine), world.Zone(1)->Child(0).GetComponent<Shooter>());
+}
+
+TEST(CourtTest, AnExactThrowFromTheMiddleOfTheAreasCrossesTheRingPlaneJustPastItsCentre) {
+  for (const Content::Court& court : BuiltIn().courts) {
+    const glm::vec3 start = CourtLayout::ShootersCentre(court);
+    const glm::vec3 aim =
+        Helpers::MovementHelpers::ReclaimedTarget(start, CourtLayout::TargetPoint(court));
+    const glm::vec3 ring = court.hoop.position;
+    EXPECT_NEAR(aim.y, ring.y, 1e-5f) << court.name;
+    const glm::vec3 past = aim - ring;
+    EXPECT_NEAR(glm::length(past), court.hoop.aimPastCentre, 1e-4f) << court.name;
+    EXPECT_GT(glm::dot(past, CourtLayout::AwayFromShooters(court)), 0) << court.name;
+  }
+}
+
+TEST(CourtTest, TheCameraShowsEveryShootingPlaceAndTheWholeHoop) {
+  const float fieldOfView = 60;
+  const float aspect = 16.0f / 9.0f;
+  for (const Content::Court& court : BuiltIn().courts) {
+    const CourtLayout::CameraPose pose = CourtLayout::Camera(court, fieldOfView, aspect);
+    const glm::mat4 view =
+        glm::inverse(glm::translate(glm::mat4(1), pose.position) * glm::mat4_cast(pose.rotation));
+    const float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+    for (const glm::vec3& point : CourtLayout::PointsToFrame(court)) {
+      const glm::vec3 eye = glm::vec3(view * glm::vec4(point, 1));
+      ASSERT_GT(eye.z, 0.5f) << court.name;
+      const glm::vec2 viewport(0.5f + 0.5f * eye.x / (eye.z * tanHalf * aspect),
+                               0.5f + 0.5f * eye.y / (eye.z * tanHalf));
+      EXPECT_TRUE(viewport.x > 0.02f && viewport.x < 0.98f && viewport.y > 0.02f &&
+                  viewport.y < 0.98f)
+          << court.name << ": " << point.x << ", " << point.y << ", " << point.z << " at "
+          << viewport.x << ", " << viewport.y;
+    }
+    EXPECT_LT(pose.position.y, 8.0f) << "a view from the court, not from the sky";
+  }
+}
+
+// ---- A level played headless ----------------------------------------------------------------
+
+class PlayedCourtTest : public ::testing::Test {
+ protected:
+  PlayedCourtTest() : PlayedCourtTest(BuiltIn()) {}
+  explicit PlayedCourtTest(Content content) : world(std::move(content)) {
+    platform::PhysicsWorld::Install(world.engine);
+  }
+
+  // Throws each ball placed with `error` points off the mark, after a short wait, until the
+  // level ends; returns the results in order ("B" basket, "M" miss).
+  std::string PlayLevel(float error, double maxSeconds = 120) {
+    std::string results;
+    auto& assets = world.engine.Assets();
+    using Channel = platform::EventChannel<GameObject*>;
+    auto scored =
+        assets.Get<Channel>("onScoredTheShot").Observe([&](GameObject*) { results += "B"; });
+    auto missed =
+        assets.Get<Channel>("onMissedTheShot").Observe([&](GameObject*) { results += "M"; });
+    auto& swipe = assets.Get<platform::EventChannel<glm::vec2>>("onGestureEnd");
+    world.State().SetValue(GameState::GameStarted);
+    const bool ended = world.runner.RunUntil(
+        [&] {
+          Shooter* shooter = Shooter::Active(world.engine);
+          if (shooter->IsBallWaiting()) swipe.Raise(shooter->ExactStrength() + glm::vec2(0, error));
+          const std::string& state = world.State().Value();
+          return state == GameState::GameComplete || state == GameState::GameOver;
+        },
+        maxSeconds);
+    EXPECT_TRUE(ended) << "the level did not end; results so far: " << results;
+    return results;
+  }
+
+  GameWorld world;
+};
+
+TEST_F(PlayedCourtTest, ExactThrowsWinTheFirstLevelBasketByBasket) {
+  world.LoadAndStart();
+  EXPECT_EQ(PlayLevel(0), "BBB");
+  EXPECT_EQ(world.State().Value(), GameState::GameComplete);
+  EXPECT_EQ(world.Int("scoredShootCountInCurrentLevel").Value(), 3);
+  EXPECT_EQ(world.Int("allShootCountInOneLevel").Value(), 3);
+  world.runner.RunSeconds(3);
+  EXPECT_TRUE(Shooter::Active(world.engine)->IsBallWaiting() == false)
+      << "no ball is placed after the level ends";
+}
+
+TEST_F(PlayedCourtTest, ThrowsFarOffTheMarkMissOnTheGroundAndLoseTheLevel) {
+  world.LoadAndStart();
+  EXPECT_EQ(PlayLevel(-20), "MMMMM");  // the first level allows four misses
+  EXPECT_EQ(world.State().Value(), GameState::GameOver);
+}
+
+TEST_F(PlayedCourtTest, TheNextLevelAndARestartPlayOnWithFreshBalls) {
+  world.LoadAndStart();
+  EXPECT_EQ(PlayLevel(0), "BBB");
+  world.Raise("onNextLevelButtonClicked");
+  EXPECT_EQ(world.State().Value(), GameState::Init);
+  EXPECT_EQ(PlayLevel(0), "BBBB");
+  world.Raise("onNextLevelButtonClicked");
+  EXPECT_EQ(PlayLevel(-20), "MMMM");
+  world.Raise("onRestartLevelButtonClicked");
+  EXPECT_EQ(PlayLevel(0), "BBBB");
+}
+
+Content TwoShortCourts() {
+  Content content = BuiltIn();
+  content.courts.resize(2);
+  for (Content::Court& court : content.courts) court.levels.assign(1, {2, false, 3});
+  content.courts[1].ball.radius = 0.115f;
+  return content;
+}
+
+class TwoCourtsTest : public PlayedCourtTest {
+ protected:
+  TwoCourtsTest() : PlayedCourtTest(TwoShortCourts()) {}
+};
+
+TEST_F(TwoCourtsTest, TheNextCourtThrowsItsOwnBallAtItsOwnHoop) {
+  world.LoadAndStart();
+  EXPECT_EQ(PlayLevel(0), "BB");
+  world.Raise("onNextLevelButtonClicked");
+  Shooter* second = Shooter::Active(world.engine);
+  ASSERT_EQ(second, world.Zone(2)->Child(0).GetComponent<Shooter>());
+  EXPECT_EQ(world.Var<platform::ObjectRef>("shootingObject").Value().Get(),
+            world.Zone(2)->FindChild("Ball"));
+  EXPECT_EQ(PlayLevel(0), "BB");
+  EXPECT_EQ(second->LastPlacedBall()->GetComponent<platform::SphereCollider>()->Radius(), 0.115f);
+  world.Raise("onNextLevelButtonClicked");
+  EXPECT_EQ(Shooter::Active(world.engine), world.Zone(1)->Child(0).GetComponent<Shooter>())
+      << "after the last court, the first again";
+  EXPECT_EQ(PlayLevel(0), "BB");
+}
+
+}  // namespace
+}  // namespace hoopcraft
