@@ -20,9 +20,10 @@ class LifecycleTest : public ::testing::Test {
   }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+  // Before the engine: the engine's destructor still notes OnDestroy calls in it.
+  std::vector<std::string> journal;
   Engine engine;
   Runner runner{engine};
-  std::vector<std::string> journal;
 };
 
 TEST_F(LifecycleTest, NewObjectsComeAliveParentFirstThenStartBeforeTheirFirstUpdate) {
@@ -31,9 +32,9 @@ TEST_F(LifecycleTest, NewObjectsComeAliveParentFirstThenStartBeforeTheirFirstUpd
   EXPECT_TRUE(journal.empty()) << "nothing runs before the object comes alive";
 
   runner.Step();
-  EXPECT_THAT(Take(), ElementsAre("parent.OnLoad", "parent.OnActivate", "child.OnLoad",
-                                  "child.OnActivate", "parent.OnStart", "child.OnStart",
-                                  "parent.OnUpdate", "child.OnUpdate"));
+  EXPECT_THAT(Take(),
+              ElementsAre("parent.OnLoad", "parent.OnActivate", "child.OnLoad", "child.OnActivate",
+                          "parent.OnStart", "child.OnStart", "parent.OnUpdate", "child.OnUpdate"));
   runner.Step();
   EXPECT_THAT(Take(), ElementsAre("parent.OnUpdate", "child.OnUpdate"));
 }
@@ -64,7 +65,8 @@ TEST_F(LifecycleTest, AnObjectCreatedInactiveLoadsOnlyWhenFirstActive) {
   EXPECT_TRUE(Take().empty());
   object.SetActive(true);
   runner.Step();
-  EXPECT_THAT(Take(), ElementsAre("late.OnLoad", "late.OnActivate", "late.OnStart", "late.OnUpdate"));
+  EXPECT_THAT(Take(),
+              ElementsAre("late.OnLoad", "late.OnActivate", "late.OnStart", "late.OnUpdate"));
 }
 
 }  // namespace
