@@ -52,13 +52,13 @@ TEST_F(RectTransformTest, PortraitAndDesktopWindowsKeepAnchoredElementsInTheirCo
     const glm::vec2 s(c.screen);
     ExpectRect(canvas->GetComponent<Canvas>()->RectFor(c.screen),
                {{0, 0}, {c.canvasWidth, s.y / c.scale}}, what);
-    ExpectRect(corner.GetComponent<RectTransform>()->ScreenRect(),
+    ExpectRect(RectOf(corner).ScreenRect(),
                {s - glm::vec2(220, 120) * c.scale, glm::vec2(200, 100) * c.scale},
                what + " corner");
-    ExpectRect(bottom.GetComponent<RectTransform>()->ScreenRect(),
+    ExpectRect(RectOf(bottom).ScreenRect(),
                {{s.x / 2 - 300 * c.scale, 100 * c.scale}, glm::vec2(600, 150) * c.scale},
                what + " bottom");
-    const Rect bandRect = band.GetComponent<RectTransform>()->ScreenRect();
+    const Rect bandRect = RectOf(band).ScreenRect();
     EXPECT_NEAR(bandRect.size.x, s.x, 0.01) << what << ": a stretched band spans the window";
     EXPECT_NEAR(bandRect.Max().y, s.y, 0.01) << what;
   }
@@ -67,33 +67,28 @@ TEST_F(RectTransformTest, PortraitAndDesktopWindowsKeepAnchoredElementsInTheirCo
 TEST_F(RectTransformTest, NestedElementsLayOutInTheirParentAndTransformsScaleAroundThePivot) {
   GameObject& panel = Element("Panel", {0.5f, 0.5f}, {600, 400});
   GameObject& child = Element("Child", {0, 0}, {100, 100}, {50, 50}, &panel);
-  child.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  RectOf(child).pivot = {0.5f, 0.5f};
   engine.AwakenNewObjects();
-  ExpectRect(child.GetComponent<RectTransform>()->CanvasRect(), {{240 + 0, 760 + 0}, {100, 100}},
-             "in the panel");
+  ExpectRect(RectOf(child).CanvasRect(), {{240 + 0, 760 + 0}, {100, 100}}, "in the panel");
 
   child.GetTransform().SetLocalScale({2, 2, 1});
-  ExpectRect(child.GetComponent<RectTransform>()->ScreenRect(), {{190, 710}, {200, 200}},
-             "doubled about its centre");
-  EXPECT_EQ(child.GetComponent<RectTransform>()->CanvasRect().size, glm::vec2(100, 100))
-      << "layout unchanged";
+  ExpectRect(RectOf(child).ScreenRect(), {{190, 710}, {200, 200}}, "doubled about its centre");
+  EXPECT_EQ(RectOf(child).CanvasRect().size, glm::vec2(100, 100)) << "layout unchanged";
   panel.GetTransform().SetLocalPosition({10, -20, 0});
-  ExpectRect(child.GetComponent<RectTransform>()->ScreenRect(), {{200, 690}, {200, 200}},
-             "moved with its parent");
+  ExpectRect(RectOf(child).ScreenRect(), {{200, 690}, {200, 200}}, "moved with its parent");
 }
 
 TEST_F(RectTransformTest, AnObjectOutsideACanvasHasNoRectangle) {
   GameObject& loose = engine.CreateObject("Loose");
   loose.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {100, 100});
-  EXPECT_EQ(loose.GetComponent<RectTransform>()->ScreenRect(), Rect{});
+  EXPECT_EQ(RectOf(loose).ScreenRect(), Rect{});
 }
 
 TEST_F(RectTransformTest, ConstantPixelSizeCanvasesDoNotScale) {
   canvas->GetComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
   GameObject& corner = Element("Corner", {1, 1}, {200, 100}, {-20, -20});
   screen->SetScreenSize({640, 480});
-  ExpectRect(corner.GetComponent<RectTransform>()->ScreenRect(), {{420, 360}, {200, 100}},
-             "pixels");
+  ExpectRect(RectOf(corner).ScreenRect(), {{420, 360}, {200, 100}}, "pixels");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/app/engine.h"
@@ -43,6 +44,11 @@ class UiFixture : public ::testing::Test {
     platform::GameObject& object = engine.CreateObject(name, parent ? parent : canvas);
     object.AddComponent<platform::RectTransform>().Place(anchor, size, offset);
     return object;
+  }
+
+  static platform::RectTransform& RectOf(const platform::GameObject& object) {
+    if (auto* rect = object.GetComponent<platform::RectTransform>()) return *rect;
+    throw std::logic_error(object.Name() + " has no RectTransform");
   }
 
   // Canvas units on the 1080×1920 headless screen are pixels.
