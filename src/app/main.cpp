@@ -1,11 +1,142 @@
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-int main(int argc, char** argv) {
-  CLI::App app{"Hoopcraft: a 3D basketball shooting game"};
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/data_directory.h"
+#include "app/game_app.h"
+#include "scenes/content_loader.h"
+
+namespace {
+
+// Bad flags, unreadable or faulty content and an unusable data directory.
+constexpr int kUsageError = 2;
+
+struct Flags {
   bool headless = false;
-  app.add_flag("--headless", headless, "Run without a window");
-  CLI11_PARSE(app, argc, argv);
-  fmt::print(stderr, "hoopcraft: the game scene arrives with the game spine; nothing to run yet\n");
+  std::optional<int64_t> frames;
+  std::optional<std::string> dataDir;
+  uint64_t seed = 1;
+  std::optional<std::string> contentFile;
+};
+
+// CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
+// the numbers are read here.
+template <class Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// Empty when all is well, else the message.
+std::string ReadNumbers(const std::optional<std::string>& frames,
+                        const std::optional<std::string>& seed, Flags& flags) {
+  if (frames) {
+    flags.frames = ParseNumber<int64_t>(*frames);
+    if (!flags.frames || *flags.frames < 0) {
+      return fmt::format("--frames: \"{}\" is not a number of frames (0 or more)", *frames);
+    }
+  }
+  if (seed) {
+    const auto value = ParseNumber<uint64_t>(*seed);
+    if (!value) {
+      return fmt::format("--seed: \"{}\" is not a seed (a whole number from 0 to {})", *seed,
+                         UINT64_MAX);
+    }
+    flags.seed = *value;
+  }
+  return {};
+}
+
+std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
+  const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
+                                        : hoopcraft::ContentLoader::BuiltIn();
+  if (result.Ok()) return result.content;
+  const std::string source = flags.contentFile ? *flags.contentFile : "the built-in content";
+  fmt::print(stderr, "hoopcraft: {} has {} fault{}:\n", source, result.faults.size(),
+             result.faults.size() == 1 ? "" : "s");
+  for (const std::string& fault : result.faults) fmt::print(stderr, "{}\n", fault);
+  return std::nullopt;
+}
+
+// The window, its input and rendering arrive with the rendering work.
+int RunWindowed() {
+  fmt::print(stderr,
+             "hoopcraft: the game window arrives with the rendering work; run with --headless\n");
+  return kUsageError;
+}
+
+int RunHeadless(const Flags& flags, hoopcraft::Content content,
+                const std::filesystem::path& dataDir) {
+  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
+  game.Start();
+  if (!flags.frames) {
+    game.RunUntilQuit();
+    return 0;
+  }
+  game.RunFrames(*flags.frames);
+  fmt::print("{}\n", game.Summary());
   return 0;
+}
+
+// Empty when the run goes on, else the exit status (help shown, or a bad flag reported).
+std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
+  CLI::App app{"Hoopcraft: a 3D basketball shooting game"};
+  std::optional<std::string> frames;
+  std::optional<std::string> seed;
+  app.add_flag("--headless", flags.headless, "Run without a window: 1/60 s frames, no rendering");
+  app.add_option("--frames", frames, "Run this many frames (headless), print a summary, exit")
+      ->type_name("N");
+  app.add_option("--data-dir", flags.dataDir,
+                 "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
+                 "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")
+      ->type_name("DIR");
+  app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
+  app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
+      ->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);  // --help
+    fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
+    return kUsageError;
+  }
+  if (const std::string problem = ReadNumbers(frames, seed, flags); !problem.empty()) {
+    fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
+    return kUsageError;
+  }
+  return std::nullopt;
+}
+
+int Run(const Flags& flags) {
+  std::optional<hoopcraft::Content> content = LoadContent(flags);
+  if (!content) return kUsageError;
+  const auto dataDir = hoopcraft::DataDirectory::Prepare(
+      flags.dataDir, hoopcraft::DataDirectory::Environment::FromProcess());
+  if (!dataDir.Ok()) {
+    fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
+    return kUsageError;
+  }
+  if (!flags.headless) return RunWindowed();
+  return RunHeadless(flags, std::move(*content), dataDir.path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Flags flags;
+  if (const std::optional<int> status = ParseFlags(argc, argv, flags)) return *status;
+  try {
+    return Run(flags);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "hoopcraft: {}\n", error.what());
+    return 1;
+  }
 }

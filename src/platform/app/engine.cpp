@@ -99,7 +99,9 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   return copy;
 }
 
-void Engine::QueueBirth(GameObject& object) { _birthTarget->push_back(object.Ref()); }
+void Engine::QueueBirth(GameObject& object) {
+  _birthTarget->push_back(object.Ref());
+}
 
 void Engine::AwakenNewObjects() {
   while (!_pendingBirths.empty()) {
@@ -235,12 +237,19 @@ void Engine::KeepAcrossSceneLoads(GameObject& object) {
 GameObject* Engine::Find(std::string_view path) const {
   const size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
-  for (const auto& root : _roots) {
-    if (root->_name != rootName || root->_destroyed) continue;
-    if (slash == std::string_view::npos) return root.get();
-    return root->FindChild(path.substr(slash + 1));
+  auto findIn = [&](const std::vector<std::unique_ptr<GameObject>>& roots) -> GameObject* {
+    for (const auto& root : roots) {
+      if (root->_name != rootName || root->_destroyed) continue;
+      if (slash == std::string_view::npos) return root.get();
+      return root->FindChild(path.substr(slash + 1));
+    }
+    return nullptr;
+  };
+  // While a background load builds, its steps find what the earlier steps staged.
+  if (_rootTarget != &_roots) {
+    if (GameObject* staged = findIn(*_rootTarget)) return staged;
   }
-  return nullptr;
+  return findIn(_roots);
 }
 
 std::vector<GameObject*> Engine::FindWithTag(std::string_view tag) const {
@@ -306,11 +315,12 @@ void Engine::BuildScene(const std::string& name) {
   _recorder.Record("scene", {{"name", name}, {"mode", "single"}});
 }
 
-SceneLoad& Engine::LoadSceneInBackground(std::string_view name) {
-  _backgroundLoad = std::make_unique<SceneLoad>();
-  _backgroundLoad->_scene = name;
-  _backgroundLoad->_totalSteps = StepsOf(name).size();
-  return *_backgroundLoad;
+std::shared_ptr<SceneLoad> Engine::LoadSceneInBackground(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->_scene = name;
+  load->_totalSteps = StepsOf(name).size();
+  _backgroundLoad = load;
+  return load;
 }
 
 void Engine::BuildNextBackgroundStep() {
@@ -325,7 +335,7 @@ void Engine::BuildNextBackgroundStep() {
 }
 
 void Engine::ActivateBackgroundScene() {
-  std::unique_ptr<SceneLoad> load = std::move(_backgroundLoad);
+  std::shared_ptr<SceneLoad> load = std::move(_backgroundLoad);
   DestroySceneObjects();
   _activeScene = load->_scene;
   for (auto& root : load->_roots) {

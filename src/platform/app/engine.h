@@ -126,7 +126,8 @@ class Engine {
   // during a frame, it happens at the end of that frame.
   void LoadScene(std::string_view name);
   void ReloadActiveScene() { LoadScene(_activeScene); }
-  SceneLoad& LoadSceneInBackground(std::string_view name);
+  // The handle stays valid after the load completes; a new background load replaces this one.
+  std::shared_ptr<SceneLoad> LoadSceneInBackground(std::string_view name);
   const std::string& ActiveSceneName() const { return _activeScene; }
 
   // The frame
@@ -186,7 +187,7 @@ class Engine {
   std::vector<std::pair<std::string, std::vector<SceneStep>>> _scenes;
   std::string _activeScene;
   std::string _requestedScene;
-  std::unique_ptr<SceneLoad> _backgroundLoad;
+  std::shared_ptr<SceneLoad> _backgroundLoad;
 
   bool _inFrame = false;
   bool _quitRequested = false;

@@ -7,15 +7,24 @@ namespace hoopcraft::platform {
 
 std::string_view HapticPatternName(HapticPattern pattern) {
   switch (pattern) {
-    case HapticPattern::Selection: return "selection";
-    case HapticPattern::Success: return "success";
-    case HapticPattern::Warning: return "warning";
-    case HapticPattern::Failure: return "failure";
-    case HapticPattern::LightImpact: return "light";
-    case HapticPattern::MediumImpact: return "medium";
-    case HapticPattern::HeavyImpact: return "heavy";
-    case HapticPattern::RigidImpact: return "rigid";
-    case HapticPattern::SoftImpact: return "soft";
+    case HapticPattern::Selection:
+      return "selection";
+    case HapticPattern::Success:
+      return "success";
+    case HapticPattern::Warning:
+      return "warning";
+    case HapticPattern::Failure:
+      return "failure";
+    case HapticPattern::LightImpact:
+      return "light";
+    case HapticPattern::MediumImpact:
+      return "medium";
+    case HapticPattern::HeavyImpact:
+      return "heavy";
+    case HapticPattern::RigidImpact:
+      return "rigid";
+    case HapticPattern::SoftImpact:
+      return "soft";
   }
   return "selection";
 }
@@ -28,7 +37,8 @@ void Haptics::Play(HapticPattern pattern) {
 void Haptics::PlayTransient(float intensity, float sharpness) {
   intensity = std::clamp(intensity, 0.0f, 1.0f);
   sharpness = std::clamp(sharpness, 0.0f, 1.0f);
-  _recorder.Record("haptic", {{"transient", true}, {"intensity", intensity}, {"sharpness", sharpness}});
+  _recorder.Record("haptic",
+                   {{"transient", true}, {"intensity", intensity}, {"sharpness", sharpness}});
   RenderTransient(intensity, sharpness);
 }
 

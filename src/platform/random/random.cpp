@@ -31,10 +31,13 @@ float Random::Value() {
   return static_cast<float>(Below(kSteps + 1)) / static_cast<float>(kSteps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 double Random::Normal(double mean, double sigma) {
-  const double u1 = (static_cast<double>(Below(1ull << 53)) + 1.0) / static_cast<double>(1ull << 53);
+  const double u1 =
+      (static_cast<double>(Below(1ull << 53)) + 1.0) / static_cast<double>(1ull << 53);
   const double u2 = static_cast<double>(Below(1ull << 53)) / static_cast<double>(1ull << 53);
   return mean + sigma * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
 }

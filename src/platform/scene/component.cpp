@@ -5,9 +5,13 @@
 
 namespace hoopcraft::platform {
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return _owner->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return _owner->GetEngine(); }
+Engine& Component::GetEngine() const {
+  return _owner->GetEngine();
+}
 
 void Component::UntilDeactivated(Subscription subscription) {
   _untilDeactivated.push_back(std::move(subscription));

@@ -9,7 +9,9 @@ namespace hoopcraft::platform {
 GameObject::GameObject(Engine& engine, std::string name)
     : _engine(&engine), _slot(std::make_shared<GameObject*>(this)), _name(std::move(name)) {}
 
-GameObject::~GameObject() { *_slot = nullptr; }
+GameObject::~GameObject() {
+  *_slot = nullptr;
+}
 
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* object = this; object != nullptr; object = object->_parent) {

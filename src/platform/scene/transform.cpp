@@ -46,7 +46,9 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   _localRotation = QuatFromEulerDegrees(degrees);
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return EulerDegreesFromQuat(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+  return EulerDegreesFromQuat(_localRotation);
+}
 
 const Transform* Transform::ParentTransform() const {
   const GameObject* parent = _owner->Parent();
@@ -86,15 +88,16 @@ void Transform::SetPosition(const glm::vec3& position) {
 
 void Transform::SetRotation(const glm::quat& rotation) {
   const Transform* parent = ParentTransform();
-  _localRotation =
-      glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+  _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
   SetRotation(QuatFromEulerDegrees(degrees));
 }
 
-glm::vec3 Transform::EulerAngles() const { return EulerDegreesFromQuat(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+  return EulerDegreesFromQuat(Rotation());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(LocalToWorld() * glm::vec4(local, 1));

@@ -24,8 +24,10 @@ class Variable : public Asset {
   void SetValue(const T& value) {
     if (_value == value) return;
     T previous = std::exchange(_value, value);
-    _changed.Raise(_value);
-    _history.Raise(_value, previous);
+    // Observers get the value of this write even if one of them writes again meanwhile.
+    const T current = _value;
+    _changed.Raise(current);
+    _history.Raise(current, previous);
   }
 
   [[nodiscard]] Subscription Observe(std::function<void(const T&)> handler) {

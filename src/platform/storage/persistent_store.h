@@ -3,23 +3,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/app/engine.h"
+#include "platform/storage/store_options.h"
 
 namespace hoopcraft::platform {
 
 // The typed key/value store of the player's progress and settings (save.db).
 //
 // - A save is durable when it returns.
-// - A missing file is an empty store. A corrupt or unreadable file is moved aside under a new
-//   name (logged with both paths) and a fresh store starts.
+// - A missing file is an empty store. A corrupt, foreign or unreadable file is moved aside
+//   under a new name (logged with both paths) and a fresh store starts; when no file can be
+//   created either, the store lives in memory for the session (logged).
 // - A key saved with one type and loaded as another reads as the default (logged).
 class PersistentStore : public EngineService {
  public:
   // Opens (or creates) the store file.
   static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, Logger& log);
+  static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, Logger& log,
+                                               const StoreOptions& options);
   ~PersistentStore() override;
 
   int32_t LoadInt(std::string_view key, int32_t fallback);
@@ -33,6 +38,11 @@ class PersistentStore : public EngineService {
   void SaveString(std::string_view key, std::string_view value);
 
   bool HasKey(std::string_view key);
+
+  // Where an unusable file found when opening was moved, if one was.
+  const std::optional<std::filesystem::path>& SetAsidePath() const;
+  // False when no file could be used or created and the store lives in memory (logged).
+  bool IsPersistent() const;
 
  private:
   struct Impl;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/app/engine.h"
+#include "platform/storage/store_options.h"
 
 namespace hoopcraft::platform {
 
@@ -14,12 +16,19 @@ namespace hoopcraft::platform {
 class PreferenceStore : public EngineService {
  public:
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log);
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log,
+                                               const StoreOptions& options);
   ~PreferenceStore() override;
 
   int32_t GetInt(std::string_view key, int32_t fallback);
   void SetInt(std::string_view key, int32_t value);
   void DeleteKey(std::string_view key);
   bool HasKey(std::string_view key);
+
+  // Where an unusable file found when opening was moved, if one was.
+  const std::optional<std::filesystem::path>& SetAsidePath() const;
+  // False when no file could be used or created and the store lives in memory (logged).
+  bool IsPersistent() const;
 
  private:
   struct Impl;

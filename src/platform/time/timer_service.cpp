@@ -81,8 +81,8 @@ void TimerService::Fire(Entry& entry, float deltaTime) {
 }
 
 size_t TimerService::PendingCount() const {
-  return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                           [](const Entry& e) { return !e.removed; }));
+  return static_cast<size_t>(
+      std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 }  // namespace hoopcraft::platform

@@ -1,0 +1,83 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+
+#include "core/catalogue.h"
+#include "platform/app/runner.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/haptics/haptics.h"
+#include "platform/input/pointer.h"
+#include "platform/shared/variable.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/storage/preference_store.h"
+#include "platform/tween/tween_service.h"
+
+namespace hoopcraft {
+
+GameApp::GameApp(Options options)
+    : _dataDir(std::move(options.dataDir)),
+      _engine(std::make_unique<platform::Engine>(options.seed)),
+      _scene(options.content) {
+  platform::Logger& log = _engine->Log();
+  log.SetStderrEnabled(options.logToStderr);
+  log.OpenFile((_dataDir / "hoopcraft.log").string());
+  InstallServices();
+  Catalogue::Create(*_engine, options.content.startingValues);
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::InstallServices() {
+  platform::Engine& engine = *_engine;
+  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log()));
+  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
+  engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
+  engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
+  engine.SetService(std::make_unique<platform::Pointer>(engine));
+  engine.SetService(std::make_unique<platform::TweenService>(engine));
+}
+
+void GameApp::Start() {
+  if (_started) throw std::logic_error("the game has already started");
+  _started = true;
+  _scene.Register(*_engine);
+  _engine->LoadScene(GameScene::kName);
+}
+
+void GameApp::RunFrames(int64_t frames) {
+  platform::Runner runner(*_engine);
+  for (int64_t i = 0; i < frames && !_engine->QuitRequested(); ++i) runner.Step();
+}
+
+void GameApp::RunUntilQuit() {
+  using Clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(platform::Runner::kFrameSeconds));
+  platform::Runner runner(*_engine);
+  auto next = Clock::now();
+  while (!_engine->QuitRequested()) {
+    runner.Step();
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+std::string GameApp::Summary() {
+  const platform::AssetRegistry& assets = _engine->Assets();
+  auto number = [&assets](std::string_view name) {
+    return assets.Get<platform::Variable<int32_t>>(name).Value();
+  };
+  const nlohmann::json summary = {
+      {"frames", _engine->Time().FrameCount()},
+      {"gameState", assets.Get<platform::Variable<std::string>>("gameState").Value()},
+      {"currentZone", number("currentZone")},
+      {"currentZoneLevel", number("currentZoneLevel")},
+      {"currentLevel", number("currentLevel")},
+  };
+  return summary.dump();
+}
+
+}  // namespace hoopcraft

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/engine.h"
+#include "scenes/content.h"
+#include "scenes/game_scene.h"
+
+namespace hoopcraft {
+
+// The whole game set up the same way for the executable, tests, the automation console and the
+// bot: the engine with its services (stores in the data directory, recording haptics and
+// audio, the log file), the shared-asset catalogue with the content's starting values, and the
+// game scene built from the content.
+//
+//   GameApp game({content, dataDir, seed});
+//   game.Scene().AddStage(...);   // optional, before Start
+//   game.Start();                 // loads "Game": the saved zone and level, in "Init"
+//   game.RunFrames(10);
+class GameApp {
+ public:
+  struct Options {
+    Content content;
+    // Must exist; DataDirectory::Prepare makes it.
+    std::filesystem::path dataDir;
+    uint64_t seed = 1;
+    bool logToStderr = true;
+  };
+
+  explicit GameApp(Options options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  platform::Engine& GetEngine() { return *_engine; }
+  // The scene's stages can still be added until Start.
+  GameScene& Scene() { return _scene; }
+  const std::filesystem::path& DataDir() const { return _dataDir; }
+
+  // Registers the scenes and loads the game scene.
+  void Start();
+  bool Started() const { return _started; }
+  // Headless frames of exactly 1/60 s.
+  void RunFrames(int64_t frames);
+  // Headless frames paced to the wall clock, until the engine is asked to quit.
+  void RunUntilQuit();
+
+  // One JSON object: frames run, the game state, zone, level within the zone, overall level.
+  std::string Summary();
+
+ private:
+  void InstallServices();
+
+  std::filesystem::path _dataDir;
+  std::unique_ptr<platform::Engine> _engine;
+  GameScene _scene;
+  bool _started = false;
+};
+
+}  // namespace hoopcraft

@@ -1,0 +1,72 @@
+#include "platform/storage/persistent_store.h"
+
+#include "platform/storage/store_database.h"
+
+namespace hoopcraft::platform {
+
+struct PersistentStore::Impl {
+  std::unique_ptr<StoreDatabase> database;
+};
+
+PersistentStore::PersistentStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+PersistentStore::~PersistentStore() = default;
+
+std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::path& file,
+                                                       Logger& log) {
+  return Open(file, log, StoreOptions{});
+}
+
+std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::path& file,
+                                                       Logger& log, const StoreOptions& options) {
+  auto impl = std::make_unique<Impl>(Impl{StoreDatabase::Open(file, log, options)});
+  return std::unique_ptr<PersistentStore>(new PersistentStore(std::move(impl)));
+}
+
+int32_t PersistentStore::LoadInt(std::string_view key, int32_t fallback) {
+  std::optional<int64_t> value = _impl->database->LoadInteger(key, StoreValueType::Int32);
+  return value ? static_cast<int32_t>(*value) : fallback;
+}
+
+int64_t PersistentStore::LoadInt64(std::string_view key, int64_t fallback) {
+  return _impl->database->LoadInteger(key, StoreValueType::Int64).value_or(fallback);
+}
+
+bool PersistentStore::LoadBool(std::string_view key, bool fallback) {
+  std::optional<int64_t> value = _impl->database->LoadInteger(key, StoreValueType::Bool);
+  return value ? *value != 0 : fallback;
+}
+
+std::string PersistentStore::LoadString(std::string_view key, std::string_view fallback) {
+  std::optional<std::string> value = _impl->database->LoadString(key);
+  return value ? std::move(*value) : std::string(fallback);
+}
+
+void PersistentStore::SaveInt(std::string_view key, int32_t value) {
+  _impl->database->SaveInteger(key, StoreValueType::Int32, value);
+}
+
+void PersistentStore::SaveInt64(std::string_view key, int64_t value) {
+  _impl->database->SaveInteger(key, StoreValueType::Int64, value);
+}
+
+void PersistentStore::SaveBool(std::string_view key, bool value) {
+  _impl->database->SaveInteger(key, StoreValueType::Bool, value ? 1 : 0);
+}
+
+void PersistentStore::SaveString(std::string_view key, std::string_view value) {
+  _impl->database->SaveString(key, value);
+}
+
+bool PersistentStore::HasKey(std::string_view key) {
+  return _impl->database->HasKey(key);
+}
+
+const std::optional<std::filesystem::path>& PersistentStore::SetAsidePath() const {
+  return _impl->database->SetAsidePath();
+}
+
+bool PersistentStore::IsPersistent() const {
+  return _impl->database->IsPersistent();
+}
+
+}  // namespace hoopcraft::platform

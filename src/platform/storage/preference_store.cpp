@@ -1,0 +1,50 @@
+#include "platform/storage/preference_store.h"
+
+#include "platform/storage/store_database.h"
+
+namespace hoopcraft::platform {
+
+struct PreferenceStore::Impl {
+  std::unique_ptr<StoreDatabase> database;
+};
+
+PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+PreferenceStore::~PreferenceStore() = default;
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+                                                       Logger& log) {
+  return Open(file, log, StoreOptions{});
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+                                                       Logger& log, const StoreOptions& options) {
+  auto impl = std::make_unique<Impl>(Impl{StoreDatabase::Open(file, log, options)});
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t fallback) {
+  std::optional<int64_t> value = _impl->database->LoadInteger(key, StoreValueType::Int32);
+  return value ? static_cast<int32_t>(*value) : fallback;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+  _impl->database->SaveInteger(key, StoreValueType::Int32, value);
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  _impl->database->DeleteKey(key);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+  return _impl->database->HasKey(key);
+}
+
+const std::optional<std::filesystem::path>& PreferenceStore::SetAsidePath() const {
+  return _impl->database->SetAsidePath();
+}
+
+bool PreferenceStore::IsPersistent() const {
+  return _impl->database->IsPersistent();
+}
+
+}  // namespace hoopcraft::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenes/content.h"
+
+namespace hoopcraft {
+
+// Reads and checks the game's content. Every fault is reported, not just the first, as
+// "path: problem", for example
+//   courts[1].levels[3].requiredBasketCount: 12 is more than the 10 basket icons
+// with 0-based list indices. Content with any fault must not be played.
+//
+// Format:
+//   { "courts": [ { "name": "…", "levels": [ { "requiredBasketCount": 3,
+//                                              "shouldScoreInARow": false,
+//                                              "maxFailedBasketCount": 3 }, … ] }, … ],
+//     "assets": { "<shared variable or constant>": <starting value>, … } }
+// "courts" is required (at least one court, each with a unique name and at least one level);
+// the three level rules default to 3, false and 3; "assets" is optional. Unknown keys are
+// faults, so that a misspelt rule is not silently ignored.
+class ContentLoader {
+ public:
+  struct Result {
+    Content content;
+    std::vector<std::string> faults;
+    bool Ok() const { return faults.empty(); }
+  };
+
+  ContentLoader() = delete;
+
+  static Result Parse(std::string_view json);
+  // A file that cannot be read is one fault naming the file.
+  static Result FromFile(const std::filesystem::path& file);
+  // The content built into the game.
+  static Result BuiltIn();
+};
+
+}  // namespace hoopcraft

@@ -1,0 +1,62 @@
+#include "app/data_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace hoopcraft {
+namespace {
+
+using Environment = DataDirectory::Environment;
+
+TEST(DataDirectoryTest, TheFlagWinsThenTheGameVariableThenXdgThenHome) {
+  struct Case {
+    std::optional<std::string> flag;
+    Environment environment;
+    std::optional<std::string> chosen;
+  };
+  const std::vector<Case> cases = {
+      {"/flag", {"/game", "/xdg", "/home/p"}, "/flag"},
+      {std::nullopt, {"/game", "/xdg", "/home/p"}, "/game"},
+      {std::nullopt, {std::nullopt, "/xdg", "/home/p"}, "/xdg/hoopcraft"},
+      {std::nullopt, {std::nullopt, std::nullopt, "/home/p"}, "/home/p/.local/share/hoopcraft"},
+      {"", {"", "", "/home/p"}, "/home/p/.local/share/hoopcraft"},  // empty counts as unset
+      {"rel/dir", {}, "rel/dir"},
+      {std::nullopt, {}, std::nullopt},
+  };
+  for (const Case& each : cases) {
+    const auto located = DataDirectory::Locate(each.flag, each.environment);
+    ASSERT_EQ(located.has_value(), each.chosen.has_value()) << each.chosen.value_or("none");
+    if (located) {
+      EXPECT_EQ(located->string(), *each.chosen);
+    }
+  }
+}
+
+TEST(DataDirectoryTest, PrepareCreatesAMissingDirectoryAndRefusesAFile) {
+  testing::TempDir dir;
+  const auto nested = dir.Path() / "a" / "b";
+  const auto made = DataDirectory::Prepare(nested.string(), {});
+  EXPECT_TRUE(made.Ok()) << made.error;
+  EXPECT_TRUE(std::filesystem::is_directory(nested));
+  EXPECT_TRUE(DataDirectory::Prepare(nested.string(), {}).Ok()) << "an existing one is fine";
+
+  std::ofstream(dir.Path() / "file") << "x";
+  const auto refused = DataDirectory::Prepare((dir.Path() / "file").string(), {});
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_NE(refused.error.find("exists and is not a directory"), std::string::npos);
+
+  const auto under = DataDirectory::Prepare((dir.Path() / "file" / "sub").string(), {});
+  EXPECT_FALSE(under.Ok());
+  EXPECT_NE(under.error.find("cannot be created"), std::string::npos) << under.error;
+
+  EXPECT_FALSE(DataDirectory::Prepare(std::nullopt, {}).Ok());
+}
+
+}  // namespace
+}  // namespace hoopcraft

@@ -1,0 +1,206 @@
+#include "platform/storage/persistent_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "platform/storage/preference_store.h"
+#include "platform/storage/store_test_support.h"
+
+namespace hoopcraft::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::StoreTest;
+
+class PersistentStoreTest : public StoreTest {
+ protected:
+  std::unique_ptr<PersistentStore> Open() { return PersistentStore::Open(dir / "save.db", log); }
+};
+
+TEST_F(PersistentStoreTest, AMissingFileIsAnEmptyStoreThatIsCreated) {
+  auto store = Open();
+  EXPECT_TRUE(fs::exists(dir / "save.db"));
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(store->SetAsidePath());
+  EXPECT_FALSE(store->HasKey("CoinCount"));
+  EXPECT_EQ(store->LoadInt("CoinCount", 40), 40);
+  EXPECT_EQ(store->LoadInt64("LastDailyGiftTime", 0), 0);
+  EXPECT_TRUE(store->LoadBool("AppVolumeEnabled", true));
+  EXPECT_EQ(store->LoadString("SelectedCourtName", "default"), "default");
+  EXPECT_THAT(Complaints(), IsEmpty());
+}
+
+TEST_F(PersistentStoreTest, EveryTypeReadsBackAfterReopening) {
+  struct Case {
+    const char* key;
+    std::function<void(PersistentStore&)> save;
+    std::function<void(PersistentStore&)> expectLoaded;
+  };
+  const std::string awkward("quote ' and \" and nul \0 inside", 30);
+  const std::vector<Case> cases = {
+      {"int", [](auto& s) { s.SaveInt("int", -7); },
+       [](auto& s) { EXPECT_EQ(s.LoadInt("int", 0), -7); }},
+      {"intMax", [](auto& s) { s.SaveInt("intMax", std::numeric_limits<int32_t>::max()); },
+       [](auto& s) { EXPECT_EQ(s.LoadInt("intMax", 0), std::numeric_limits<int32_t>::max()); }},
+      {"intMin", [](auto& s) { s.SaveInt("intMin", std::numeric_limits<int32_t>::min()); },
+       [](auto& s) { EXPECT_EQ(s.LoadInt("intMin", 0), std::numeric_limits<int32_t>::min()); }},
+      {"int64", [](auto& s) { s.SaveInt64("int64", int64_t{1} << 40); },
+       [](auto& s) { EXPECT_EQ(s.LoadInt64("int64", 0), int64_t{1} << 40); }},
+      {"int64Min", [](auto& s) { s.SaveInt64("int64Min", std::numeric_limits<int64_t>::min()); },
+       [](auto& s) { EXPECT_EQ(s.LoadInt64("int64Min", 0), std::numeric_limits<int64_t>::min()); }},
+      {"false", [](auto& s) { s.SaveBool("false", false); },
+       [](auto& s) { EXPECT_FALSE(s.LoadBool("false", true)); }},
+      {"true", [](auto& s) { s.SaveBool("true", true); },
+       [](auto& s) { EXPECT_TRUE(s.LoadBool("true", false)); }},
+      {"string", [](auto& s) { s.SaveString("string", "night court"); },
+       [](auto& s) { EXPECT_EQ(s.LoadString("string", "default"), "night court"); }},
+      {"empty", [](auto& s) { s.SaveString("empty", ""); },
+       [](auto& s) { EXPECT_EQ(s.LoadString("empty", "default"), ""); }},
+      {"awkward", [&](auto& s) { s.SaveString("awkward", awkward); },
+       [&](auto& s) { EXPECT_EQ(s.LoadString("awkward", ""), awkward); }},
+  };
+  {
+    auto store = Open();
+    for (const Case& c : cases) c.save(*store);
+  }
+  auto store = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(store->HasKey(c.key));
+    c.expectLoaded(*store);
+  }
+  EXPECT_THAT(Complaints(), IsEmpty());
+}
+
+TEST_F(PersistentStoreTest, ALaterSaveReplacesTheValueEvenWithAnotherType) {
+  {
+    auto store = Open();
+    store->SaveInt("CoinCount", 10);
+    store->SaveInt("CoinCount", 12);
+    store->SaveString("Mixed", "text");
+    store->SaveInt64("Mixed", 99);
+  }
+  auto store = Open();
+  EXPECT_EQ(store->LoadInt("CoinCount", 0), 12);
+  EXPECT_EQ(store->LoadInt64("Mixed", 0), 99);
+}
+
+TEST_F(PersistentStoreTest, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
+  const std::string key = "x'); DROP TABLE entries; --";
+  auto store = Open();
+  store->SaveInt("CoinCount", 3);
+  store->SaveString(key, "'; DELETE FROM entries; --");
+  store = Open();
+  EXPECT_EQ(store->LoadString(key, ""), "'; DELETE FROM entries; --");
+  EXPECT_EQ(store->LoadInt("CoinCount", 0), 3);
+  EXPECT_FALSE(store->HasKey("x"));
+}
+
+// Each type saved, then read as each other type: the default comes back, one warning names
+// the key with both types, and the saved value is untouched.
+TEST_F(PersistentStoreTest, AValueReadAsAnotherTypeGivesTheDefaultAndOneWarning) {
+  auto store = Open();
+  store->SaveInt("int", 5);
+  store->SaveInt64("int64", 6);
+  store->SaveBool("bool", true);
+  store->SaveString("string", "seven");
+  struct Read {
+    const char* name;
+    std::function<bool(PersistentStore&, const char*)> givesDefault;
+  };
+  const std::vector<Read> reads = {
+      {"int32", [](auto& s, const char* k) { return s.LoadInt(k, -1) == -1; }},
+      {"int64", [](auto& s, const char* k) { return s.LoadInt64(k, -1) == -1; }},
+      {"bool", [](auto& s, const char* k) { return s.LoadBool(k, false) == false; }},
+      {"string", [](auto& s, const char* k) { return s.LoadString(k, "dflt") == "dflt"; }},
+  };
+  const std::vector<std::pair<const char*, const char*>> saved = {
+      {"int", "int32"}, {"int64", "int64"}, {"bool", "bool"}, {"string", "string"}};
+  for (const auto& [key, storedType] : saved) {
+    for (const Read& read : reads) {
+      if (std::string_view(read.name) == storedType) continue;
+      SCOPED_TRACE(fmt::format("{} read as {}", key, read.name));
+      lines.clear();
+      EXPECT_TRUE(read.givesDefault(*store, key));
+      EXPECT_THAT(LinesAt(LogLevel::Warning),
+                  ElementsAre(AllOf(HasSubstr(fmt::format("\"{}\"", key)),
+                                    HasSubstr(fmt::format("saved as {}", storedType)),
+                                    HasSubstr(fmt::format("read as {}", read.name)))));
+    }
+  }
+  EXPECT_EQ(store->LoadInt("int", 0), 5);
+  EXPECT_EQ(store->LoadInt64("int64", 0), 6);
+  EXPECT_TRUE(store->LoadBool("bool", false));
+  EXPECT_EQ(store->LoadString("string", ""), "seven");
+}
+
+TEST_F(PersistentStoreTest, AStoreThatCannotBeCreatedRunsInMemoryAndSaysSavesWillNotPersist) {
+  WriteFile(dir / "not-a-directory", "x");
+  auto store = PersistentStore::Open(dir / "not-a-directory" / "save.db", log);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_THAT(LinesAt(LogLevel::Error),
+              ElementsAre(AllOf(HasSubstr((dir / "not-a-directory" / "save.db").string()),
+                                HasSubstr("will not persist"))));
+  store->SaveInt("CoinCount", 8);
+  store->SaveString("SelectedCourtName", "beach");
+  EXPECT_EQ(store->LoadInt("CoinCount", 0), 8);
+  EXPECT_EQ(store->LoadString("SelectedCourtName", ""), "beach");
+  EXPECT_TRUE(store->HasKey("CoinCount"));
+}
+
+TEST_F(PersistentStoreTest, AMissingDataDirectoryIsCreated) {
+  auto store = PersistentStore::Open(dir / "data" / "hoopcraft" / "save.db", log);
+  EXPECT_TRUE(store->IsPersistent());
+  store->SaveInt("CurrentZone", 2);
+  store = PersistentStore::Open(dir / "data" / "hoopcraft" / "save.db", log);
+  EXPECT_EQ(store->LoadInt("CurrentZone", 1), 2);
+}
+
+class PreferenceStoreTest : public StoreTest {
+ protected:
+  std::unique_ptr<PreferenceStore> Open() { return PreferenceStore::Open(dir / "prefs.db", log); }
+};
+
+TEST_F(PreferenceStoreTest, SetGetAndDeleteSurviveReopening) {
+  {
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("CalculatedDailyCoinCount", 0), 0);
+    prefs->SetInt("CalculatedDailyCoinCount", 25);
+    prefs->SetInt("Other", -4);
+  }
+  {
+    auto prefs = Open();
+    EXPECT_TRUE(prefs->HasKey("CalculatedDailyCoinCount"));
+    EXPECT_EQ(prefs->GetInt("CalculatedDailyCoinCount", 0), 25);
+    prefs->DeleteKey("CalculatedDailyCoinCount");
+    prefs->DeleteKey("NeverSet");
+    EXPECT_FALSE(prefs->HasKey("CalculatedDailyCoinCount"));
+  }
+  auto prefs = Open();
+  EXPECT_FALSE(prefs->HasKey("CalculatedDailyCoinCount"));
+  EXPECT_EQ(prefs->GetInt("CalculatedDailyCoinCount", 0), 0);
+  EXPECT_EQ(prefs->GetInt("Other", 0), -4);
+  EXPECT_THAT(Complaints(), IsEmpty());
+}
+
+TEST_F(PreferenceStoreTest, IsAFileOfItsOwnBesideTheSave) {
+  auto prefs = Open();
+  auto save = PersistentStore::Open(dir / "save.db", log);
+  prefs->SetInt("CalculatedDailyCoinCount", 30);
+  save->SaveInt("CoinCount", 1);
+  save.reset();
+  fs::remove(dir / "save.db");
+  save = PersistentStore::Open(dir / "save.db", log);
+  EXPECT_FALSE(save->HasKey("CoinCount"));
+  EXPECT_EQ(prefs->GetInt("CalculatedDailyCoinCount", 0), 30);
+}
+
+}  // namespace
+}  // namespace hoopcraft::platform

@@ -1,0 +1,187 @@
+#include "scenes/content_loader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace hoopcraft {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TEST(ContentLoaderTest, TheBuiltInContentIsAValidProgression) {
+  const ContentLoader::Result result = ContentLoader::BuiltIn();
+  ASSERT_THAT(result.faults, IsEmpty());
+  const Content& content = result.content;
+  ASSERT_GE(content.courts.size(), 3u);
+  std::set<int32_t> baskets;
+  std::set<int32_t> limits;
+  int inARow = 0;
+  for (const Content::Court& court : content.courts) {
+    EXPECT_FALSE(court.name.empty());
+    EXPECT_GE(court.levels.size(), 5u) << court.name;
+    EXPECT_LE(court.levels.size(), 7u) << court.name;
+    for (const Content::Level& level : court.levels) {
+      baskets.insert(level.requiredBasketCount);
+      limits.insert(level.maxFailedBasketCount);
+      inARow += level.shouldScoreInARow ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(*baskets.begin(), 3);
+  EXPECT_EQ(*baskets.rbegin(), 10);
+  EXPECT_TRUE(limits.contains(0) && limits.contains(1) && limits.contains(5));
+  EXPECT_EQ(*limits.rbegin(), 5);
+  EXPECT_GE(inARow, 2);
+  // The first level is the easiest and the last the hardest of the run.
+  EXPECT_EQ(content.courts.front().levels.front().requiredBasketCount, 3);
+  EXPECT_EQ(content.courts.back().levels.back().requiredBasketCount, 10);
+}
+
+TEST(ContentLoaderTest, ReadsCourtsLevelsDefaultsAndStartingValues) {
+  const auto result = ContentLoader::Parse(R"({
+    "courts": [
+      {"name": "Park", "levels": [{"requiredBasketCount": 4, "shouldScoreInARow": true,
+                                   "maxFailedBasketCount": 0}, {}]},
+      {"name": "Pier", "levels": [{"maxFailedBasketCount": 2}]}
+    ],
+    "assets": {"allowedMissingShootCount": 4, "ballLifeTime": 3, "rotationSpeed": [1, 2.5, 0],
+               "isVibrationEnabled": false, "gameState": "Paused"}
+  })");
+  ASSERT_THAT(result.faults, IsEmpty());
+  const Content& content = result.content;
+  ASSERT_EQ(content.courts.size(), 2u);
+  EXPECT_EQ(content.courts[0].name, "Park");
+  const Content::Level& first = content.courts[0].levels[0];
+  EXPECT_EQ(first.requiredBasketCount, 4);
+  EXPECT_TRUE(first.shouldScoreInARow);
+  EXPECT_EQ(first.maxFailedBasketCount, 0);
+  const Content::Level& defaults = content.courts[0].levels[1];
+  EXPECT_EQ(defaults.requiredBasketCount, 3);
+  EXPECT_FALSE(defaults.shouldScoreInARow);
+  EXPECT_EQ(defaults.maxFailedBasketCount, 3);
+  EXPECT_EQ(content.courts[1].levels[0].maxFailedBasketCount, 2);
+  const auto& values = content.startingValues;
+  EXPECT_EQ(std::get<int32_t>(values.at("allowedMissingShootCount")), 4);
+  EXPECT_EQ(std::get<float>(values.at("ballLifeTime")), 3.0f);
+  EXPECT_EQ(std::get<glm::vec3>(values.at("rotationSpeed")), glm::vec3(1, 2.5f, 0));
+  EXPECT_FALSE(std::get<bool>(values.at("isVibrationEnabled")));
+  EXPECT_EQ(std::get<std::string>(values.at("gameState")), "Paused");
+}
+
+struct FaultCase {
+  const char* name;
+  const char* json;
+  std::vector<std::string> faults;
+};
+
+TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
+  const std::vector<FaultCase> cases = {
+      {"not an object", "[1, 2]", {"content: must be an object with \"courts\", not [1,2]"}},
+      {"no courts", "{}", {"courts: missing; the game needs at least one court"}},
+      {"courts not a list",
+       R"({"courts": {"name": "x"}})",
+       {"courts: must be a list of courts, not {\"name\":\"x\"}"}},
+      {"no court", R"({"courts": []})", {"courts: holds no court; the game needs at least one"}},
+      {"court not an object",
+       R"({"courts": ["Park"]})",
+       {"courts[0]: must be an object with a name and levels, not \"Park\""}},
+      {"court without name or levels",
+       R"({"courts": [{}]})",
+       {"courts[0].name: missing; every court has a name",
+        "courts[0].levels: missing; a court needs at least one level"}},
+      {"empty name, no level",
+       R"({"courts": [{"name": "", "levels": []}]})",
+       {"courts[0].name: must be a non-empty text, not \"\"",
+        "courts[0].levels: holds no level; a court needs at least one"}},
+      {"same name twice",
+       R"({"courts": [{"name": "Park", "levels": [{}]}, {"name": "Park", "levels": [{}]}]})",
+       {"courts[1].name: \"Park\" is already the name of courts[0]"}},
+      {"too many baskets",
+       R"({"courts": [{"name": "A", "levels": [{}]}, {"name": "B", "levels":
+           [{}, {}, {}, {"requiredBasketCount": 12}]}]})",
+       {"courts[1].levels[3].requiredBasketCount: 12 is more than the 10 basket icons"}},
+      {"rule values out of range",
+       R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 0,
+           "maxFailedBasketCount": -1}]}]})",
+       {"courts[0].levels[0].requiredBasketCount: 0 is less than 1 basket",
+        "courts[0].levels[0].maxFailedBasketCount: -1 is negative; 0 means no miss limit"}},
+      {"rule values of the wrong type",
+       R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 3.5,
+           "shouldScoreInARow": "yes", "maxFailedBasketCount": 4294967296}]}]})",
+       {"courts[0].levels[0].requiredBasketCount: must be a whole number, not 3.5",
+        "courts[0].levels[0].shouldScoreInARow: must be true or false, not \"yes\"",
+        "courts[0].levels[0].maxFailedBasketCount: 4294967296 is out of range"}},
+      {"misspelt keys",
+       R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
+       {"court: unknown key (known here: courts, assets)",
+        "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
+        "shouldScoreInARow, maxFailedBasketCount)"}},
+      {"key given twice",
+       R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 4,
+           "requiredBasketCount": 5}]}]})",
+       {"courts[0].levels[0].requiredBasketCount: is given twice in the same object"}},
+      {"bad starting values",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "assets": {"noSuch": 1, "onShoot": 1,
+           "coinCount": "ten", "ballLifeTime": true, "rotationSpeed": [1, 2],
+           "shooterPosition": [1, "a", 3], "gameState": "Playing", "isGameMusicEnabled": 0}})",
+       {"assets.ballLifeTime: must be a number, not true",
+        "assets.coinCount: must be a whole number, not \"ten\"",
+        "assets.gameState: \"Playing\" is not a game state",
+        "assets.isGameMusicEnabled: must be true or false, not 0",
+        "assets.noSuch: no shared variable or constant has this name",
+        "assets.onShoot: is an event channel, list or object reference and takes no starting value",
+        "assets.rotationSpeed: must be a list of 3 numbers [x, y, z], not [1,2]",
+        "assets.shooterPosition[1]: must be a number, not \"a\""}},
+  };
+  for (const FaultCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
+  }
+}
+
+TEST(ContentLoaderTest, FaultsInSeveralPlacesAreAllListed) {
+  const auto result = ContentLoader::Parse(R"({"courts": [
+      {"name": "A", "levels": [{"requiredBasketCount": 11}, {"maxFailedBasketCount": -2}]},
+      {"name": "B", "levels": [{"requiredBasketCount": 2}, {"shouldScoreInARow": 1}]}]})");
+  EXPECT_THAT(result.faults,
+              ElementsAre("courts[0].levels[0].requiredBasketCount: 11 is more than the 10 basket "
+                          "icons",
+                          "courts[0].levels[1].maxFailedBasketCount: -2 is negative; 0 means no "
+                          "miss limit",
+                          "courts[1].levels[1].shouldScoreInARow: must be true or false, not 1"));
+}
+
+TEST(ContentLoaderTest, BrokenJsonIsOneFaultWithItsLineAndColumn) {
+  const auto result = ContentLoader::Parse("{\n  \"courts\": [\n    {\"name\": \"A\",}\n  ]\n}");
+  ASSERT_EQ(result.faults.size(), 1u);
+  EXPECT_THAT(result.faults[0], HasSubstr("content: parse error at line 3, column 18"));
+  EXPECT_THAT(ContentLoader::Parse("").faults.at(0), HasSubstr("content: parse error at line 1"));
+}
+
+TEST(ContentLoaderTest, AFileThatCannotBeReadIsOneFaultNamingIt) {
+  testing::TempDir dir;
+  const auto missing = dir.Path() / "missing.json";
+  EXPECT_THAT(ContentLoader::FromFile(missing).faults,
+              ElementsAre(missing.string() + ": does not exist"));
+  EXPECT_THAT(ContentLoader::FromFile(dir.Path()).faults,
+              ElementsAre(dir.Path().string() + ": cannot be read"));
+
+  const auto file = dir.Path() / "content.json";
+  std::ofstream(file) << R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 2}]}]})";
+  const auto result = ContentLoader::FromFile(file);
+  ASSERT_THAT(result.faults, IsEmpty());
+  EXPECT_EQ(result.content.courts.at(0).levels.at(0).requiredBasketCount, 2);
+}
+
+}  // namespace
+}  // namespace hoopcraft
