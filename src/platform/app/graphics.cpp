@@ -1,5 +1,7 @@
 #include "platform/app/graphics.h"
 
+#include "platform/app/pointer_link.h"
+#include "platform/input/pointer.h"
 #include "platform/render/font_library.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
@@ -20,6 +22,8 @@ Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
     graphics.renderer =
         &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window));
   }
+  if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
+  engine.SetService(std::make_unique<PointerLink>(engine, graphics.window));
   graphics.fonts = &engine.SetService(std::make_unique<FontLibrary>(engine.Log()));
   graphics.ui = &engine.SetService(std::make_unique<UiInput>(engine));
   graphics.scene = &engine.SetService(

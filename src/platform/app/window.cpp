@@ -32,7 +32,6 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine) {
   RefreshSize();
   _engine.Log().Info("window {}x{} on {} ({}), {}x multisampling", _size.x, _size.y, _driver,
                      _glDescription, _msaaSamples);
-  _inputPhase = engine.Phase(FramePhase::Input).Observe([this] { PumpEvents(); });
 }
 
 void Window::OpenSdl(const WindowOptions& options) {
@@ -85,7 +84,6 @@ bool Window::CreateWithContext(const WindowOptions& options, int samples) {
 }
 
 Window::~Window() {
-  _inputPhase.Dispose();
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

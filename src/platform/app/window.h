@@ -33,10 +33,11 @@ struct WindowOptions {
 
 // The game's SDL window with its OpenGL 3.3 core context (an engine service).
 //
-// It owns the SDL event queue: in the engine's Input phase it polls every pending event, acts
-// on quit (RequestQuit), app pause and resume (minimised or sent to the background) and size
-// changes, then hands each event to Events() observers. Other modules (pointer, keys) read SDL
-// events there and never poll the queue themselves, which would steal events from each other.
+// It owns the SDL event queue: PumpEvents, which the main loop calls before each frame (see
+// WindowedRunner), polls every pending event, acts on quit (RequestQuit), app pause and resume
+// (minimised or sent to the background) and size changes, then hands each event to Events()
+// observers. Other modules (the pointer, through PointerLink) read SDL events there and never
+// poll the queue themselves, which would steal events from each other.
 class Window : public EngineService {
  public:
   static constexpr const char* kNoDisplayMessage =
@@ -75,7 +76,6 @@ class Window : public EngineService {
   int _msaaSamples = 0;
   bool _paused = false;
   Signal<const SDL_Event&> _events;
-  Subscription _inputPhase;
 };
 
 }  // namespace hoopcraft::platform

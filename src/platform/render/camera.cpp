@@ -41,12 +41,12 @@ float Camera::Aspect() const {
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
   const glm::vec2 size = glm::max(glm::vec2(PixelSize()), glm::vec2(1));
-  return {screen.x / size.x, screen.y / size.y, screen.z};
+  return {screen.x / size.x, 1 - screen.y / size.y, screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
   const glm::vec2 size(PixelSize());
-  return {viewport.x * size.x, viewport.y * size.y, viewport.z};
+  return {viewport.x * size.x, (1 - viewport.y) * size.y, viewport.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {

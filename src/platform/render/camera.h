@@ -32,10 +32,10 @@ struct CameraView {
 // A perspective camera looking along its object's +z (the world is left-handed: +x right, +y
 // up, +z forward), covering the whole screen.
 //
-// Coordinates: screen points are pixels with the origin at the lower left and y up; viewport
-// points run 0…1 across the view (0 at the left and bottom). In both, z is the depth: the
-// distance in front of the camera along its forward axis, in world units. The camera's scale
-// is ignored.
+// Coordinates: screen points are pixels with the origin at the upper left and y down, as the
+// pointer reports them; viewport points run 0…1 across the view with the origin at the lower
+// left and y up. In both, z is the depth: the distance in front of the camera along its
+// forward axis, in world units. The camera's scale is ignored.
 class Camera : public ComponentOf<Camera> {
  public:
   static constexpr const char* kMainTag = "MainCamera";

@@ -334,8 +334,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.screenSize.x), 0.0f,
-                                      static_cast<float>(frame.screenSize.y), -1.0f, 1.0f);
+  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.screenSize.x),
+                                      static_cast<float>(frame.screenSize.y), 0.0f, -1.0f, 1.0f);
   DrawQuads(frame.overlay, pixels);
   glBindVertexArray(0);
   if (++_framesSinceRelease >= 120) {

@@ -4,7 +4,8 @@
 
 namespace hoopcraft::platform {
 
-// An axis-aligned rectangle: lower-left corner and size, y up.
+// An axis-aligned rectangle: the corner with the smallest coordinates, and the size. In canvas
+// space (y up) that corner is the lower left; on screen (y down) it is the upper left.
 struct Rect {
   glm::vec2 min{0};
   glm::vec2 size{0};

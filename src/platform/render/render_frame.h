@@ -32,7 +32,7 @@ struct Lighting {
 
 // Everything one frame draws, in the order it is drawn: opaque meshes, then see-through ones
 // from far to near, then world quads (sprites, lines, trails, 3D text) from far to near, all
-// through the camera; then the overlay (the UI) in screen pixels, origin lower left, y up.
+// through the camera; then the overlay (the UI) in screen pixels, origin upper left, y down.
 struct RenderFrame {
   glm::ivec2 screenSize{0};
   glm::vec4 clearColor{0, 0, 0, 1};

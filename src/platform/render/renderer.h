@@ -18,7 +18,7 @@ class Renderer : public EngineService {
   // canvas unit is a pixel.
   static constexpr glm::ivec2 kHeadlessScreen{1080, 1920};
 
-  // Pixels of the drawing surface; screen coordinates run 0…size, origin lower left, y up.
+  // Pixels of the drawing surface; screen coordinates run 0…size, origin upper left, y down.
   virtual glm::ivec2 ScreenSize() const = 0;
   // False when nobody would see the frame: the scene renderer then builds none.
   virtual bool WantsFrames() const = 0;

@@ -38,8 +38,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   // The laid-out rectangle in canvas units (the Transform not applied); an object outside any
   // canvas gives an empty rectangle.
   Rect CanvasRect() const;
-  // What the player sees, in screen pixels: the bounds of the rectangle with the Transforms
-  // of the object and its ancestors applied.
+  // What the player sees, in screen pixels (origin upper left, y down, like the pointer): the
+  // bounds of the rectangle with the Transforms of the object and its ancestors applied.
   Rect ScreenRect() const;
 };
 

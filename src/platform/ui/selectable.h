@@ -9,7 +9,7 @@ namespace hoopcraft::platform {
 
 // The pointer as a control sees it.
 struct UiPointer {
-  glm::vec2 screen{0};  // pixels, origin lower left, y up
+  glm::vec2 screen{0};  // pixels, origin upper left, y down
   glm::vec2 local{0};   // in the control's layout rectangle frame (canvas units)
   Rect layout;          // the control's laid-out rectangle
 };

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/input/pointer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_graphic.h"
@@ -37,8 +38,10 @@ Selectable* ActiveControl(const GameObject& object) {
 }  // namespace
 
 UiInput::UiInput(Engine& engine) : _engine(engine) {
-  _inputPhase = engine.Phase(FramePhase::Input).Observe([this] {
-    if (_source) Process(_source());
+  // Not the Input phase: the pointer settles its frame there, and handlers run in the order
+  // they were added, which would make the UI depend on the order the services were installed.
+  _phase = engine.Phase(FramePhase::Physics).Observe([this] {
+    if (const Pointer* pointer = _engine.Service<Pointer>()) Process(*pointer);
   });
 }
 
@@ -72,7 +75,7 @@ std::optional<UiInput::Hit> UiInput::HitAt(glm::vec2 screen) const {
   return std::nullopt;
 }
 
-bool UiInput::Pointer(const Selectable& control, glm::vec2 screen, UiPointer& out) const {
+bool UiInput::PointerFor(const Selectable& control, glm::vec2 screen, UiPointer& out) const {
   const std::optional<UiElement> element = UiWalk::Resolve(control.Owner());
   if (!element) return false;
   const std::optional<glm::vec2> local = element->ToLayout(screen);
@@ -87,9 +90,9 @@ void UiInput::Drop() {
   _pressed = nullptr;
 }
 
-void UiInput::Begin(const PointerSample& sample) {
+void UiInput::Begin(glm::vec2 position) {
   Drop();
-  const std::optional<Hit> hit = HitAt(sample.position);
+  const std::optional<Hit> hit = HitAt(position);
   _pressTaken = hit.has_value();
   _takenThisFrame = _pressTaken;
   if (!hit || !hit->control || !hit->interactable) return;
@@ -97,21 +100,21 @@ void UiInput::Begin(const PointerSample& sample) {
   _pressedObject = _pressed->Owner().Ref();
   _pressed->_pressed = true;
   UiPointer pointer;
-  if (Pointer(*_pressed, sample.position, pointer)) _pressed->OnPress(pointer);
+  if (PointerFor(*_pressed, position, pointer)) _pressed->OnPress(pointer);
 }
 
-void UiInput::Release(const PointerSample& sample) {
+void UiInput::Release(glm::vec2 position) {
   Selectable* control = PressedControl();
   if (control && control->IsActive()) {
     control->_pressed = false;
-    const std::optional<Hit> hit = HitAt(sample.position);
+    const std::optional<Hit> hit = HitAt(position);
     if (hit && hit->control == control && control->IsInteractable()) control->OnTap();
   }
   Drop();
   _endPressNextFrame = true;
 }
 
-void UiInput::Process(const PointerSample& sample) {
+void UiInput::Process(const Pointer& pointer) {
   _takenThisFrame = false;
   if (_endPressNextFrame) {
     _pressTaken = false;
@@ -122,15 +125,15 @@ void UiInput::Process(const PointerSample& sample) {
       control && (!control->IsActive() || !control->IsInteractable())) {
     Drop();
   }
-  if (sample.wentDown) Begin(sample);
-  if (sample.held && !sample.wentDown) {
-    UiPointer pointer;
-    if (Selectable* control = PressedControl();
-        control && Pointer(*control, sample.position, pointer)) {
-      control->OnDrag(pointer);
+  const glm::vec2 position = pointer.Position();
+  if (pointer.WentDown()) Begin(position);
+  if (pointer.Held() && !pointer.WentDown()) {
+    UiPointer drag;
+    if (Selectable* control = PressedControl(); control && PointerFor(*control, position, drag)) {
+      control->OnDrag(drag);
     }
   }
-  if (sample.released) Release(sample);
+  if (pointer.WentUp()) Release(position);
 }
 
 }  // namespace hoopcraft::platform

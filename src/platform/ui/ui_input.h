@@ -1,18 +1,18 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "platform/app/engine.h"
 #include "platform/scene/object_ref.h"
-#include "platform/ui/pointer_sample.h"
 
 namespace hoopcraft::platform {
 
+class Pointer;
 class Selectable;
 
-// Routes the pointer to the UI (an engine service), in the engine's Input phase, before any
-// game code reads the pointer that frame.
+// Routes the pointer (the Pointer service) to the UI: an engine service that runs at the start
+// of each frame's Physics phase, when every Input-phase handler has settled the pointer's frame
+// state and before any component's OnUpdate reads it.
 //
 // A press goes to the top-most element under it (later in draw order is on top) that takes
 // presses: a control, or a graphic with raycastTarget. Elements under a canvas group with
@@ -25,8 +25,6 @@ class Selectable;
 // release frame.
 class UiInput : public EngineService {
  public:
-  using PointerSource = std::function<PointerSample()>;
-
   struct Hit {
     GameObject* object = nullptr;   // the element hit
     Selectable* control = nullptr;  // the control that owns it, if any
@@ -35,28 +33,26 @@ class UiInput : public EngineService {
 
   explicit UiInput(Engine& engine);
 
-  // Asked once per frame; without a source the UI sees no pointer.
-  void SetPointerSource(PointerSource source) { _source = std::move(source); }
-  // One frame of pointer input (what the Input phase runs with the source's sample).
-  void Process(const PointerSample& sample);
+  // One frame of pointer input: what the Physics phase runs with the Pointer service, when
+  // there is one.
+  void Process(const Pointer& pointer);
 
   bool PressTakenThisFrame() const { return _takenThisFrame; }
   bool PressTaken() const { return _pressTaken; }
   // The control being pressed, or nullptr.
   Selectable* PressedControl() const;
 
-  // The top-most element that takes presses at a screen point.
+  // The top-most element that takes presses at a screen point (pixels, origin upper left).
   std::optional<Hit> HitAt(glm::vec2 screen) const;
 
  private:
-  void Begin(const PointerSample& sample);
-  void Release(const PointerSample& sample);
+  void Begin(glm::vec2 position);
+  void Release(glm::vec2 position);
   void Drop();
-  bool Pointer(const Selectable& control, glm::vec2 screen, struct UiPointer& out) const;
+  bool PointerFor(const Selectable& control, glm::vec2 screen, struct UiPointer& out) const;
 
   Engine& _engine;
-  PointerSource _source;
-  Subscription _inputPhase;
+  Subscription _phase;
   bool _takenThisFrame = false;
   bool _pressTaken = false;
   bool _endPressNextFrame = false;

@@ -19,7 +19,7 @@ struct UiElement {
   // nullptr: an object without a RectTransform, which takes its parent's rectangle.
   const RectTransform* rect = nullptr;
   Rect layout;               // canvas units, the Transform not applied
-  glm::mat4 toScreen{1};     // canvas units of `layout` → screen pixels
+  glm::mat4 toScreen{1};     // canvas units of `layout` → screen pixels (y down)
   float alpha = 1;           // canvas group alphas multiplied down
   glm::vec4 tint{1};         // controls' pressed and disabled looks multiplied down
   bool interactable = true;  // every enclosing canvas group is interactable

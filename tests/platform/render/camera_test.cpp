@@ -93,11 +93,15 @@ TEST_F(CameraTest, TheGlMatricesPutPointsWhereTheConversionsSay) {
 }
 
 TEST_F(CameraTest, ScreenIsTheRenderersAndViewportNormalisesEachAxis) {
-  ExpectNear(camera->ScreenToViewportPoint({640, 180, 2}), {0.5f, 0.25f, 2}, 1e-6f, "viewport");
+  // Screen pixels count down from the top, as the pointer's do; the viewport counts up.
+  ExpectNear(camera->ScreenToViewportPoint({640, 180, 2}), {0.5f, 0.75f, 2}, 1e-6f, "viewport");
+  ExpectNear(camera->ScreenToViewportPoint({0, 0, 1}), {0, 1, 1}, 1e-6f, "upper left");
   renderer->SetScreenSize({400, 800});
   EXPECT_FLOAT_EQ(camera->Aspect(), 0.5f);
-  ExpectNear(camera->ViewportToScreenPoint({0.5f, 0.25f, 2}), {200, 200, 2}, 1e-4f,
+  ExpectNear(camera->ViewportToScreenPoint({0.5f, 0.25f, 2}), {200, 600, 2}, 1e-4f,
              "after a resize");
+  // A point above the view's centre is higher on the screen: a smaller pixel row.
+  EXPECT_LT(camera->WorldToScreenPoint({0, 1, 5}).y, 400);
 }
 
 TEST_F(CameraTest, MainIsTheTaggedActiveCameraElseAnyActiveOne) {

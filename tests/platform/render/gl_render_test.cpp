@@ -34,8 +34,6 @@ struct Picture {
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
   }
-  // Screen coordinates have y up; the file's rows start at the top.
-  glm::ivec3 AtScreen(int x, int y) const { return At(x, height - 1 - y); }
 };
 
 Picture ReadPng(const std::string& path) {
@@ -139,12 +137,12 @@ TEST_F(GlRenderTest, AMeshAndALabelledPanelLandWhereTheCameraAndTheLayoutPutThem
   ASSERT_EQ(picture.height, 640);
 
   // The box fills the middle of the view, lit: reddish, and not one flat colour.
-  const glm::ivec3 middle = picture.AtScreen(180, 320);
+  const glm::ivec3 middle = picture.At(180, 320);
   EXPECT_GT(middle.r, middle.g + 60) << "the box is red";
   std::vector<int> reds;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      const glm::ivec3 c = picture.AtScreen(x, y);
+      const glm::ivec3 c = picture.At(x, y);
       if (c.r > c.g + 40 && c.r > c.b + 40) reds.push_back(c.r);
     }
   }
@@ -152,17 +150,17 @@ TEST_F(GlRenderTest, AMeshAndALabelledPanelLandWhereTheCameraAndTheLayoutPutThem
   std::sort(reds.begin(), reds.end());
   EXPECT_GT(reds[reds.size() * 9 / 10] - reds[reds.size() / 10], 60)
       << "faces turned differently to the light shade differently";
-  EXPECT_EQ(picture.AtScreen(10, 80), glm::ivec3(0x9f, 0xc8, 0xe6)) << "the background colour";
+  EXPECT_EQ(picture.At(10, 560), glm::ivec3(0x9f, 0xc8, 0xe6)) << "the background colour";
 
   // The panel is where its rect transform says, and the label's white pixels lie in the label's
   // rectangle.
   const Rect panelRect = panel.GetComponent<RectTransform>()->ScreenRect();
   const glm::vec2 panelCentre = panelRect.Center();
   EXPECT_NEAR(panelCentre.x, 180, 1);
-  EXPECT_NEAR(panelCentre.y, 640 - 180.0f / 3 - 50, 1)
+  EXPECT_NEAR(panelCentre.y, 180.0f / 3 + 50, 1)
       << "a 1080×1920 canvas on a 360×640 screen is a third";
   const glm::ivec3 panelPixel =
-      picture.AtScreen(static_cast<int>(panelRect.min.x) + 8, static_cast<int>(panelCentre.y));
+      picture.At(static_cast<int>(panelRect.min.x) + 8, static_cast<int>(panelCentre.y));
   EXPECT_NEAR(panelPixel.b, 0x49, 8);
 
   const Rect labelRect = labelObject.GetComponent<RectTransform>()->ScreenRect();
@@ -170,7 +168,7 @@ TEST_F(GlRenderTest, AMeshAndALabelledPanelLandWhereTheCameraAndTheLayoutPutThem
   int outside = 0;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      if (!IsWhite(picture.AtScreen(x, y))) continue;
+      if (!IsWhite(picture.At(x, y))) continue;
       if (labelRect.Contains({x + 0.5f, y + 0.5f})) {
         ++inside;
       } else {
@@ -194,13 +192,13 @@ TEST_F(GlRenderTest, FrontFacesShowAndBackFacesAreCulled) {
   camera.GetTransform().SetPosition({0, 5, 0});
   camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
   runner.Step();
-  const glm::ivec3 above = Shoot("plane_from_above.png").AtScreen(180, 320);
+  const glm::ivec3 above = Shoot("plane_from_above.png").At(180, 320);
   EXPECT_GT(above.g, above.r + 40) << "seen from above the plane is drawn";
 
   camera.GetTransform().SetPosition({0, -5, 0});
   camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
   runner.Step();
-  EXPECT_EQ(Shoot("plane_from_below.png").AtScreen(180, 320), glm::ivec3(0x9f, 0xc8, 0xe6))
+  EXPECT_EQ(Shoot("plane_from_below.png").At(180, 320), glm::ivec3(0x9f, 0xc8, 0xe6))
       << "its back is culled";
 }
 
@@ -219,11 +217,11 @@ TEST_F(GlRenderTest, AResizedWindowKeepsTheUiAnchored) {
     const float scale = std::min(size.x / 1080.0f, size.y / 1920.0f);
     // The square's centre: (30 + 75) canvas units in from the upper right corner.
     const int x = static_cast<int>(size.x - 105 * scale);
-    const int y = static_cast<int>(size.y - 105 * scale);
-    const glm::ivec3 pixel = picture.AtScreen(x, y);
+    const int y = static_cast<int>(105 * scale);
+    const glm::ivec3 pixel = picture.At(x, y);
     EXPECT_GT(pixel.r, 240) << size.x << "×" << size.y;
     EXPECT_LT(pixel.b, 100) << size.x << "×" << size.y;
-    EXPECT_NE(picture.AtScreen(size.x / 2, size.y / 2), pixel) << "and nowhere near the middle";
+    EXPECT_NE(picture.At(size.x / 2, size.y / 2), pixel) << "and nowhere near the middle";
   }
 }
 

@@ -13,6 +13,11 @@ void ExpectRect(const Rect& actual, const Rect& expected, const std::string& wha
   EXPECT_NEAR(actual.size.y, expected.size.y, 0.01) << what;
 }
 
+// A rectangle given in canvas terms (y up) as the screen has it: counted down from the top.
+Rect OnScreen(const Rect& up, float screenHeight) {
+  return Rect{{up.min.x, screenHeight - up.Max().y}, up.size};
+}
+
 class RectTransformTest : public testing::UiFixture {};
 
 TEST_F(RectTransformTest, LayoutFollowsAnchorsPivotAndSizeInsideTheParent) {
@@ -53,14 +58,15 @@ TEST_F(RectTransformTest, PortraitAndDesktopWindowsKeepAnchoredElementsInTheirCo
     ExpectRect(canvas->GetComponent<Canvas>()->RectFor(c.screen),
                {{0, 0}, {c.canvasWidth, s.y / c.scale}}, what);
     ExpectRect(RectOf(corner).ScreenRect(),
-               {s - glm::vec2(220, 120) * c.scale, glm::vec2(200, 100) * c.scale},
+               OnScreen({s - glm::vec2(220, 120) * c.scale, glm::vec2(200, 100) * c.scale}, s.y),
                what + " corner");
-    ExpectRect(RectOf(bottom).ScreenRect(),
-               {{s.x / 2 - 300 * c.scale, 100 * c.scale}, glm::vec2(600, 150) * c.scale},
-               what + " bottom");
+    ExpectRect(
+        RectOf(bottom).ScreenRect(),
+        OnScreen({{s.x / 2 - 300 * c.scale, 100 * c.scale}, glm::vec2(600, 150) * c.scale}, s.y),
+        what + " bottom");
     const Rect bandRect = RectOf(band).ScreenRect();
     EXPECT_NEAR(bandRect.size.x, s.x, 0.01) << what << ": a stretched band spans the window";
-    EXPECT_NEAR(bandRect.Max().y, s.y, 0.01) << what;
+    EXPECT_NEAR(bandRect.min.y, 0, 0.01) << what << ": at the top";
   }
 }
 
@@ -72,10 +78,12 @@ TEST_F(RectTransformTest, NestedElementsLayOutInTheirParentAndTransformsScaleAro
   ExpectRect(RectOf(child).CanvasRect(), {{240 + 0, 760 + 0}, {100, 100}}, "in the panel");
 
   child.GetTransform().SetLocalScale({2, 2, 1});
-  ExpectRect(RectOf(child).ScreenRect(), {{190, 710}, {200, 200}}, "doubled about its centre");
+  ExpectRect(RectOf(child).ScreenRect(), OnScreen({{190, 710}, {200, 200}}, 1920),
+             "doubled about its centre");
   EXPECT_EQ(RectOf(child).CanvasRect().size, glm::vec2(100, 100)) << "layout unchanged";
   panel.GetTransform().SetLocalPosition({10, -20, 0});
-  ExpectRect(RectOf(child).ScreenRect(), {{200, 690}, {200, 200}}, "moved with its parent");
+  ExpectRect(RectOf(child).ScreenRect(), OnScreen({{200, 690}, {200, 200}}, 1920),
+             "moved with its parent");
 }
 
 TEST_F(RectTransformTest, AnObjectOutsideACanvasHasNoRectangle) {
@@ -88,7 +96,7 @@ TEST_F(RectTransformTest, ConstantPixelSizeCanvasesDoNotScale) {
   canvas->GetComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
   GameObject& corner = Element("Corner", {1, 1}, {200, 100}, {-20, -20});
   screen->SetScreenSize({640, 480});
-  ExpectRect(RectOf(corner).ScreenRect(), {{420, 360}, {200, 100}}, "pixels");
+  ExpectRect(RectOf(corner).ScreenRect(), {{420, 20}, {200, 100}}, "pixels, from the top");
 }
 
 }  // namespace

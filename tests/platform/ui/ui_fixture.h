@@ -8,6 +8,7 @@
 #include "platform/app/engine.h"
 #include "platform/app/graphics.h"
 #include "platform/app/runner.h"
+#include "platform/input/pointer.h"
 #include "platform/render/null_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
@@ -16,7 +17,8 @@
 
 namespace hoopcraft::testing {
 
-// A headless UI on a settable screen, with a scripted pointer.
+// A headless UI on a settable screen (1080×1920 by default, where a canvas unit is a pixel),
+// pressed through the Pointer service's script.
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture() {
@@ -24,17 +26,10 @@ class UiFixture : public ::testing::Test {
     platform::GraphicsOptions options;
     options.headless = true;
     graphics = platform::InstallGraphics(engine, options);
-    screen = dynamic_cast<platform::NullRenderer*>(graphics.renderer);
-    graphics.ui->SetPointerSource([this] { return std::exchange(pointer, Held(pointer)); });
+    screen = &static_cast<platform::NullRenderer&>(*graphics.renderer);
+    pointer = engine.Service<platform::Pointer>();
     canvas = &engine.CreateObject("Canvas");
     canvas->AddComponent<platform::Canvas>();
-  }
-
-  static platform::PointerSample Held(const platform::PointerSample& last) {
-    platform::PointerSample next;
-    next.held = last.held && !last.released;
-    next.position = last.position;
-    return next;
   }
 
   // An element placed by anchor, size and offset under `parent` (the canvas by default).
@@ -45,25 +40,28 @@ class UiFixture : public ::testing::Test {
     object.AddComponent<platform::RectTransform>().Place(anchor, size, offset);
     return object;
   }
-
   static platform::RectTransform& RectOf(const platform::GameObject& object) {
     if (auto* rect = object.GetComponent<platform::RectTransform>()) return *rect;
     throw std::logic_error(object.Name() + " has no RectTransform");
   }
 
-  // Canvas units on the 1080×1920 headless screen are pixels.
+  // Points are given in canvas units, y up; on the default screen the pointer gets the same
+  // pixel, counted down from the top.
+  glm::vec2 ToScreen(glm::vec2 canvasPoint) const {
+    return {canvasPoint.x, static_cast<float>(screen->ScreenSize().y) - canvasPoint.y};
+  }
   // The scene is built before the player presses.
   void Press(glm::vec2 at) {
     engine.AwakenNewObjects();
-    pointer = {true, true, false, at};
+    pointer->ScriptPress(ToScreen(at));
     runner.Step();
   }
   void Drag(glm::vec2 to) {
-    pointer.position = to;
+    pointer->ScriptMove(ToScreen(to));
     runner.Step();
   }
   void Release() {
-    pointer = {false, false, true, pointer.position};
+    pointer->ScriptRelease();
     runner.Step();
   }
   void Tap(glm::vec2 at) {
@@ -75,8 +73,8 @@ class UiFixture : public ::testing::Test {
   platform::Runner runner{engine};
   platform::Graphics graphics;
   platform::NullRenderer* screen = nullptr;
+  platform::Pointer* pointer = nullptr;
   platform::GameObject* canvas = nullptr;
-  platform::PointerSample pointer;
 };
 
 }  // namespace hoopcraft::testing
