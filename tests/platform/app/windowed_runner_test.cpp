@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
+#include "support/graphics_drivers.h"
 #include "support/probe.h"
 
 namespace hoopcraft::platform {
@@ -41,6 +42,7 @@ class WindowedRunnerTest : public ::testing::Test {
     options.window.size = {360, 640};
     try {
       graphics = InstallGraphics(engine, options);
+      testing::KeepGraphicsDriversLoaded();
     } catch (const DisplayError& error) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
     }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <dlfcn.h>
-#include <link.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -22,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "support/graphics_drivers.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -52,23 +50,6 @@ bool IsWhite(glm::ivec3 c) {
   return c.r > 235 && c.g > 235 && c.b > 235;
 }
 
-// SDL unloads EGL, and with it Mesa's driver, when the window closes. Kept loaded, the driver's
-// own allocations still name its libraries when the leak checker runs at exit, which is what
-// tests/lsan.supp matches them by.
-void KeepGraphicsDriversLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libEGL") ||
-                     std::strstr(name, "libGL") || std::strstr(name, "libglapi") ||
-                     std::strstr(name, "libLLVM") || std::strstr(name, "libgallium"))) {
-          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
-
 // Real frames through OpenGL on the offscreen video driver (EGL on Mesa, no X server).
 class GlRenderTest : public ::testing::Test {
  protected:
@@ -79,7 +60,7 @@ class GlRenderTest : public ::testing::Test {
     options.window.size = {360, 640};
     try {
       graphics = InstallGraphics(engine, options);
-      KeepGraphicsDriversLoaded();
+      testing::KeepGraphicsDriversLoaded();
     } catch (const DisplayError& error) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
     }
