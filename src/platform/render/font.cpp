@@ -16,6 +16,9 @@ constexpr float kSmallestBucket = 10.0f;
 constexpr float kLargestBucket = 160.0f;
 // Five buckets per doubling.
 const float kBucketRatio = std::pow(2.0f, 0.2f);
+// Texels between glyphs: text drawn far smaller than its atlas (3D text in the distance) reads
+// from mipmaps, where narrower gaps would let neighbours bleed in.
+constexpr int kPadding = 2;
 
 std::vector<char32_t> WantedCharacters() {
   std::vector<char32_t> wanted;
@@ -134,7 +137,7 @@ std::unique_ptr<GlyphAtlas> Font::Rasterise(float pixelSize) const {
 
   // Size the texture from the glyphs' own boxes, doubling until they all fit.
   stbtt_pack_context context{};
-  stbtt_PackBegin(&context, nullptr, 1 << 14, 1 << 14, 0, 1, nullptr);
+  stbtt_PackBegin(&context, nullptr, 1 << 14, 1 << 14, 0, kPadding, nullptr);
   stbtt_PackSetOversampling(&context, oversample, 1);
   const int count =
       stbtt_PackFontRangesGatherRects(&context, &_impl->info, &range, 1, rects.data());
@@ -150,7 +153,7 @@ std::unique_ptr<GlyphAtlas> Font::Rasterise(float pixelSize) const {
   std::shared_ptr<Bitmap> bitmap;
   for (;;) {
     bitmap = std::make_shared<Bitmap>(width, height, 1);
-    stbtt_PackBegin(&context, bitmap->Pixels().data(), width, height, 0, 1, nullptr);
+    stbtt_PackBegin(&context, bitmap->Pixels().data(), width, height, 0, kPadding, nullptr);
     stbtt_PackSetOversampling(&context, oversample, 1);
     stbtt_PackFontRangesGatherRects(&context, &_impl->info, &range, 1, rects.data());
     stbtt_PackFontRangesPackRects(&context, rects.data(), count);

@@ -246,14 +246,17 @@ void GlRenderer::ReleaseUnused() {
   std::erase_if(_textures, [](const auto& entry) { return entry.second->source.expired(); });
 }
 
-void GlRenderer::DrawMeshes(const RenderFrame& frame, const std::vector<MeshDraw>& draws) {
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
   const GlProgram& program = *_meshProgram;
   const int model = program.Uniform("uModel");
   const int normalMatrix = program.Uniform("uNormalMatrix");
   const int color = program.Uniform("uColor");
   for (const MeshDraw& draw : draws) {
     const GpuMesh& gpu = Upload(draw.mesh);
-    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    const glm::mat3 linear(draw.model);
+    const glm::mat3 normals = glm::transpose(glm::inverse(linear));
+    // A mirroring scale turns the winding round: without this the mesh would show its inside.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
     glUniform4fv(color, 1, glm::value_ptr(draw.color));
@@ -261,7 +264,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const std::vector<MeshDraw
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
   }
-  (void)frame;
+  glFrontFace(GL_CW);
 }
 
 void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
@@ -301,8 +304,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Meshes wind their front faces anticlockwise in the left-handed world; the view's mirror
-    // into GL's eye space makes them clockwise on screen.
+    // A mesh's front faces have cross(b − a, c − a) pointing out; the view's mirror from the
+    // left-handed world into GL's eye space makes them clockwise on screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
@@ -322,10 +325,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(light.fogColor));
     const glm::vec3 fog(light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
     glUniform3fv(program.Uniform("uFog"), 1, glm::value_ptr(fog));
-    DrawMeshes(frame, frame.opaqueMeshes);
+    DrawMeshes(frame.opaqueMeshes);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawMeshes(frame, frame.transparentMeshes);
+    DrawMeshes(frame.transparentMeshes);
     glDisable(GL_CULL_FACE);
     DrawQuads(frame.world, viewProjection);
     glDepthMask(GL_TRUE);

@@ -32,7 +32,7 @@ class GlRenderer : public Renderer {
   struct GpuMesh;
   struct GpuTexture;
 
-  void DrawMeshes(const RenderFrame& frame, const std::vector<MeshDraw>& draws);
+  void DrawMeshes(const std::vector<MeshDraw>& draws);
   void DrawQuads(const QuadLayer& layer, const glm::mat4& transform);
   const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   unsigned TextureFor(const std::shared_ptr<const Bitmap>& bitmap);

@@ -46,6 +46,11 @@ Picture ReadPng(const std::string& path) {
   return picture;
 }
 
+// The floor's 0x2e7d32, lit: green well above red and blue (the sky is bluer than it is green).
+bool IsFloorGreen(glm::ivec3 c) {
+  return c.g > c.r + 40 && c.g > c.b + 40;
+}
+
 bool IsWhite(glm::ivec3 c) {
   return c.r > 235 && c.g > 235 && c.b > 235;
 }
@@ -174,13 +179,21 @@ TEST_F(GlRenderTest, FrontFacesShowAndBackFacesAreCulled) {
   camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
   runner.Step();
   const glm::ivec3 above = Shoot("plane_from_above.png").At(180, 320);
-  EXPECT_GT(above.g, above.r + 40) << "seen from above the plane is drawn";
+  EXPECT_TRUE(IsFloorGreen(above)) << "seen from above the plane is drawn";
 
   camera.GetTransform().SetPosition({0, -5, 0});
   camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
   runner.Step();
   EXPECT_EQ(Shoot("plane_from_below.png").At(180, 320), glm::ivec3(0x9f, 0xc8, 0xe6))
       << "its back is culled";
+
+  // Mirrored by its scale, the plane still shows its face to the camera above.
+  floor.GetTransform().SetLocalScale({-1, 1, 1});
+  camera.GetTransform().SetPosition({0, 5, 0});
+  camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
+  runner.Step();
+  const glm::ivec3 mirrored = Shoot("mirrored_plane.png").At(180, 320);
+  EXPECT_TRUE(IsFloorGreen(mirrored)) << "a mirroring scale does not turn it inside out";
 }
 
 TEST_F(GlRenderTest, AResizedWindowKeepsTheUiAnchored) {
