@@ -15,6 +15,7 @@
 #include "platform/app/graphics.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/render/null_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/shared/event_channel.h"
@@ -71,7 +72,8 @@ class GestureFixture : public ::testing::Test {
     engine.Log().SetStderrEnabled(false);
     platform::GraphicsOptions options;
     options.headless = true;
-    platform::InstallGraphics(engine, options);
+    screen =
+        &static_cast<platform::NullRenderer&>(*platform::InstallGraphics(engine, options).renderer);
     engine.SetService(std::make_unique<platform::TweenService>(engine));
     pointer = engine.Service<platform::Pointer>();
     // The link gives the pointer the screen's size each frame; the first press is scripted
@@ -97,6 +99,11 @@ class GestureFixture : public ::testing::Test {
     runner.Step();
   }
   void Hold(int frames) { runner.Step(frames); }
+  // Another screen, in pixels; viewport units stay the same.
+  void SetScreen(glm::ivec2 pixels) {
+    screen->SetScreenSize(pixels);
+    pointer->SetScreenSize(glm::vec2(pixels));
+  }
   int64_t Frame() { return engine.Time().FrameCount(); }
 
   template <class T>
@@ -118,6 +125,7 @@ class GestureFixture : public ::testing::Test {
   platform::Engine engine;
   platform::Runner runner{engine};
   platform::Pointer* pointer = nullptr;
+  platform::NullRenderer* screen = nullptr;
   platform::GameObject* canvas = nullptr;
 
  private:
