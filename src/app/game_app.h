@@ -14,7 +14,7 @@ namespace hoopcraft {
 // The whole game set up the same way for the executable, tests, the automation console and the
 // bot: the engine with its services (stores in the data directory, recording haptics and
 // audio, the log file), the shared-asset catalogue with the content's starting values, and the
-// game scene built from the content.
+// game scene built from the content, with the swipe HUD (HudBuilder) after the courts.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start
