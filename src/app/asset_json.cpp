@@ -92,20 +92,38 @@ struct ListKind {
 
 // ---- Values to JSON ---------------------------------------------------------------------
 
-json ToJson(int32_t value) { return value; }
-json ToJson(float value) { return JsonValues::Float(value); }
-json ToJson(bool value) { return value; }
-json ToJson(const std::string& value) { return value; }
-json ToJson(const glm::vec3& value) { return JsonValues::Vec3(value); }
+json ToJson(int32_t value) {
+  return value;
+}
+json ToJson(float value) {
+  return JsonValues::Float(value);
+}
+json ToJson(bool value) {
+  return value;
+}
+json ToJson(const std::string& value) {
+  return value;
+}
+json ToJson(const glm::vec3& value) {
+  return JsonValues::Vec3(value);
+}
 json ToJson(const ObjectRef& value) {
   const GameObject* object = value.Get();
   return object ? json(object->Path()) : json(nullptr);
 }
 
-json ItemName(const ZoneSettings* zone) { return zone->name; }
-json ItemName(const platform::Component* component) { return component->Owner().Name(); }
-json ItemName(const ObjectRef& ref) { return ref ? json(ref->Name()) : json(nullptr); }
-json ItemName(const GameObject* object) { return object ? json(object->Name()) : json(nullptr); }
+json ItemName(const ZoneSettings* zone) {
+  return zone->name;
+}
+json ItemName(const platform::Component* component) {
+  return component->Owner().Name();
+}
+json ItemName(const ObjectRef& ref) {
+  return ref ? json(ref->Name()) : json(nullptr);
+}
+json ItemName(const GameObject* object) {
+  return object ? json(object->Name()) : json(nullptr);
+}
 
 template <class... Ts>
 std::optional<json> ValueAmong(const Asset& asset, Types<Ts...>) {
@@ -139,8 +157,8 @@ std::optional<json> ItemsAmong(const Asset& asset, Types<Ts...>) {
 // ---- JSON to values ---------------------------------------------------------------------
 
 std::string Article(const std::string& noun) {
-  const bool vowel = noun.starts_with("int") || noun.starts_with("object") ||
-                     noun.starts_with("asset");
+  const bool vowel =
+      noun.starts_with("int") || noun.starts_with("object") || noun.starts_with("asset");
   return (vowel ? "an " : "a ") + noun;
 }
 
@@ -248,7 +266,6 @@ bool RaiseAmong(Asset& asset, const json* payload, const AssetJson::ObjectFinder
   return raised;
 }
 
-
 }  // namespace
 
 std::string AssetJson::KindName(const Asset& asset) {
@@ -274,8 +291,8 @@ std::optional<json> AssetJson::ListItems(const Asset& asset) {
 
 void AssetJson::Write(Asset& asset, const json& value, const ObjectFinder& findObject) {
   if (WriteAmong(asset, value, findObject, ValueTypes{})) return;
-  throw AutomationError(fmt::format("{} is {}; only variables can be set", asset.Name(),
-                                    Article(KindName(asset))));
+  throw AutomationError(
+      fmt::format("{} is {}; only variables can be set", asset.Name(), Article(KindName(asset))));
 }
 
 void AssetJson::Raise(Asset& asset, const json* payload, const ObjectFinder& findObject) {
@@ -288,8 +305,8 @@ void AssetJson::Raise(Asset& asset, const json* payload, const ObjectFinder& fin
     return;
   }
   if (RaiseAmong(asset, payload, findObject, PayloadTypes{})) return;
-  throw AutomationError(fmt::format("{} is {}; only channels can be raised", asset.Name(),
-                                    Article(KindName(asset))));
+  throw AutomationError(
+      fmt::format("{} is {}; only channels can be raised", asset.Name(), Article(KindName(asset))));
 }
 
 }  // namespace hoopcraft

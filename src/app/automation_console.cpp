@@ -253,9 +253,9 @@ json AutomationConsole::HandlePointer(const AutomationRequest& request) {
         fmt::format("field \"phase\" must be \"down\", \"move\" or \"up\", not \"{}\"", phase));
   }
   const bool placed = request.Has("x") || request.Has("y") || phase != "up";
-  const glm::vec2 at = placed ? pointer.FromViewport({request.Number("x", 0, 1),
-                                                      request.Number("y", 0, 1)})
-                              : glm::vec2(0);
+  const glm::vec2 at =
+      placed ? pointer.FromViewport({request.Number("x", 0, 1), request.Number("y", 0, 1)})
+             : glm::vec2(0);
   if (phase == "down") {
     pointer.ScriptPress(at);
   } else if (phase == "move") {
@@ -336,7 +336,8 @@ json AutomationConsole::HandleObject(const AutomationRequest& request) {
 }
 
 json AutomationConsole::HandleTree(const AutomationRequest& request) {
-  const auto depth = static_cast<int>(request.OptionalInteger("depth", 1, kMaxTreeDepth).value_or(1));
+  const auto depth =
+      static_cast<int>(request.OptionalInteger("depth", 1, kMaxTreeDepth).value_or(1));
   const std::optional<std::string> path = request.OptionalString("path");
   const auto& objects = path ? FindObject(*path).Children() : _engine.Roots();
   return {{"children", ObjectJson::Tree(objects, depth)}};
@@ -405,7 +406,8 @@ json AutomationConsole::HandleAim(const AutomationRequest& /*request*/) {
             {"to", JsonValues::Vec2(swipe->to)},
             {"s", JsonValues::Float(swipe->seconds)}};
   }
-  return {{"mode", "tap"}, {"power", JsonValues::Float(std::get<AimAdvice::Tap>(advice->input).power)}};
+  return {{"mode", "tap"},
+          {"power", JsonValues::Float(std::get<AimAdvice::Tap>(advice->input).power)}};
 }
 
 json AutomationConsole::HandleApp(const AutomationRequest& request) {

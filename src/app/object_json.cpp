@@ -28,7 +28,8 @@ nlohmann::json ObjectJson::Tree(const std::vector<std::unique_ptr<platform::Game
         {"active", object->ActiveInHierarchy()},
         {"childCount", object->ChildCount()},
     };
-    if (depth > 1 && object->ChildCount() > 0) node["children"] = Tree(object->Children(), depth - 1);
+    if (depth > 1 && object->ChildCount() > 0)
+      node["children"] = Tree(object->Children(), depth - 1);
     nodes.push_back(std::move(node));
   }
   return nodes;
