@@ -7,6 +7,7 @@
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <utility>
 
 #include "app/asset_json.h"
 #include "app/automation_error.h"
@@ -15,8 +16,12 @@
 #include "app/object_json.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/renderer.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
 
 #ifndef HOOPCRAFT_VERSION
 #error "HOOPCRAFT_VERSION comes from the project version (src/CMakeLists.txt)"
@@ -72,6 +77,27 @@ void ReplaceAll(std::string& text, const std::string& from, std::string_view to)
   }
 }
 
+// The control on the object at `path`, if a player could use it now.
+template <class Control>
+Control& UsableControl(platform::GameObject& object, const std::string& path,
+                       std::string_view what) {
+  if (!object.ActiveInHierarchy()) {
+    throw AutomationError(fmt::format("\"{}\" is inactive in the hierarchy", path));
+  }
+  Control* control = object.GetComponent<Control>();
+  if (control == nullptr) throw AutomationError(fmt::format("\"{}\" has no {}", path, what));
+  if (!control->IsReachable()) {
+    throw AutomationError(fmt::format(
+        "\"{}\" cannot be pressed: it is outside a canvas or under a canvas group that lets "
+        "presses through or is invisible",
+        path));
+  }
+  if (!control->IsInteractable()) {
+    throw AutomationError(fmt::format("\"{}\" is not interactable", path));
+  }
+  return *control;
+}
+
 }  // namespace
 
 // ---- The session --------------------------------------------------------------------------
@@ -125,6 +151,8 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
       {"pointer", {"phase", "x", "y"}, &C::HandlePointer},
       {"swipe", {"from", "to", "s"}, &C::HandleSwipe},
       {"tap", {"x", "y"}, &C::HandleTap},
+      {"click", {"path"}, &C::HandleClick},
+      {"toggle", {"path", "on"}, &C::HandleToggle},
       {"get", {"asset"}, &C::HandleGet},
       {"set", {"asset", "value"}, &C::HandleSet},
       {"raise", {"asset", "payload"}, &C::HandleRaise},
@@ -298,6 +326,41 @@ json AutomationConsole::HandleTap(const AutomationRequest& request) {
   return FrameAnswer();
 }
 
+// ---- Controls -----------------------------------------------------------------------------
+
+json AutomationConsole::PressInFrame(const std::string& path, const std::function<bool()>& press) {
+  bool pressed = false;
+  bool taken = false;
+  platform::Subscription once = _engine.Phase(platform::FramePhase::Input).Observe([&] {
+    if (std::exchange(pressed, true)) return;
+    taken = press();
+  });
+  Runner(_engine).Step();
+  once.Dispose();
+  if (!taken) throw AutomationError(fmt::format("\"{}\" did not take the press", path));
+  return FrameAnswer();
+}
+
+json AutomationConsole::HandleClick(const AutomationRequest& request) {
+  const std::string path = request.String("path");
+  auto& button = UsableControl<platform::Button>(FindObject(path), path, "button");
+  const platform::ObjectRef target = button.Owner().Ref();
+  return PressInFrame(path, [&button, target] { return target && button.Click(); });
+}
+
+json AutomationConsole::HandleToggle(const AutomationRequest& request) {
+  const std::string path = request.String("path");
+  const bool on = request.Bool("on");
+  auto& toggle = UsableControl<platform::Toggle>(FindObject(path), path, "toggle");
+  const platform::ObjectRef target = toggle.Owner().Ref();
+  json answer = PressInFrame(path, [&toggle, target, on] {
+    // A player taps only a toggle that shows the other state.
+    return target && (toggle.IsOn() == on || toggle.Click());
+  });
+  answer["isOn"] = target ? toggle.IsOn() : on;
+  return answer;
+}
+
 // ---- Shared assets ------------------------------------------------------------------------
 
 json AutomationConsole::HandleGet(const AutomationRequest& request) {
@@ -439,8 +502,19 @@ json AutomationConsole::HandleClock(const AutomationRequest& request) {
 }
 
 json AutomationConsole::HandleScreenshot(const AutomationRequest& request) {
-  request.String("file");
-  throw AutomationError("this run has no renderer (headless): there is nothing to capture");
+  const std::string file = request.String("file");
+  platform::Renderer* renderer = _engine.Service<platform::Renderer>();
+  if (renderer == nullptr) throw AutomationError("this run has no renderer: nothing is drawn");
+  const std::optional<platform::Bitmap> pixels = renderer->ReadPixels();
+  if (!pixels) {
+    throw AutomationError(
+        fmt::format("the {} renderer draws no pixels: nothing to capture", renderer->Name()));
+  }
+  if (const std::string problem = platform::PngWriter::Write(file, *pixels); !problem.empty()) {
+    throw AutomationError(problem);
+  }
+  // The file's own path is left out: a temporary one differs between runs.
+  return {{"width", pixels->Width()}, {"height", pixels->Height()}};
 }
 
 json AutomationConsole::HandleQuit(const AutomationRequest& /*request*/) {

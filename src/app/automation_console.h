@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -84,6 +85,9 @@ class AutomationConsole {
 
   // Runs frames (fewer if the game asks to quit); answers "frame" and "time".
   nlohmann::json RunFrames(int64_t frames);
+  // Runs one frame in whose input phase `press` acts on the control at `path`, as a tap
+  // released on it would; throws when the control did not take it.
+  nlohmann::json PressInFrame(const std::string& path, const std::function<bool()>& press);
   nlohmann::json FrameAnswer();
   platform::Asset& FindAsset(const std::string& name) const;
   platform::GameObject& FindObject(const std::string& path) const;

@@ -14,7 +14,9 @@ class ObjectJson {
   ObjectJson() = delete;
 
   // "exists", "activeSelf", "active" (in the hierarchy), world "position" and "rotation"
-  // (Euler degrees), and what its components show; {"exists": false} for no object.
+  // (Euler degrees), and what its components show: "alpha" (effective, inside a canvas),
+  // "text", "color" [r, g, b, a], "fill", "sprite" (a shape or icon name), "interactable"
+  // (effective), "isOn" (toggle), "value" (slider). {"exists": false} for no object.
   static nlohmann::json Describe(const platform::GameObject* object);
   // Each object's "name", "activeSelf", "active" and "childCount", with its "children" in the
   // same form down to `depth` levels (1: these objects only).
