@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,30 @@ std::string Shown(const json& value) {
   return text;
 }
 
+// How deeply arrays and objects nest in the text, strings skipped. Writing and comparing JSON
+// recurses, so a line of a million "[" must be refused before it is parsed.
+size_t NestingDepth(std::string_view text) {
+  size_t depth = 0;
+  size_t deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      inString = c != '"';
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+constexpr size_t kMaxNesting = 32;
+
 }  // namespace
 
 AutomationRequest::AutomationRequest(std::unique_ptr<json> json, std::string command)
@@ -35,6 +60,9 @@ AutomationRequest::AutomationRequest(AutomationRequest&&) noexcept = default;
 AutomationRequest::~AutomationRequest() = default;
 
 AutomationRequest AutomationRequest::Parse(std::string_view line) {
+  if (NestingDepth(line) > kMaxNesting) {
+    throw AutomationError(fmt::format("the command nests deeper than {} levels", kMaxNesting));
+  }
   auto parsed = std::make_unique<json>();
   try {
     *parsed = json::parse(line);

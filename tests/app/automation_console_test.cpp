@@ -166,6 +166,9 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
       {R"({"cmd":"clock","now":1,"advance":2})", "clock: give \"now\" or \"advance\", not both"},
       {R"({"cmd":"aim"})", "aim: no ball is waiting"},
       {R"({"cmd":"screenshot","file":"shot.png"})", "screenshot: this run has no renderer"},
+      {std::string(100000, '['), "the command nests deeper than 32 levels"},
+      {R"({"cmd":"get","asset":")" + std::string(40, '[') + R"(\"{"})",
+       "get: no shared asset \"" + std::string(40, '[') + "\"{\""},
   };
   for (const BadLine& each : cases) {
     SCOPED_TRACE(each.line);
