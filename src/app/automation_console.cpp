@@ -65,8 +65,9 @@ std::vector<std::string> DataDirSpellings(const std::filesystem::path& dataDir) 
   add(std::filesystem::absolute(dataDir, ignored));
   add(std::filesystem::weakly_canonical(dataDir, ignored));
   // Longest first, so that a spelling inside another is not replaced first.
-  std::sort(spellings.begin(), spellings.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  std::sort(spellings.begin(), spellings.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
   spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
   return spellings;
 }
