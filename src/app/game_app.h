@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shot_advisor.h"
 #include "platform/app/engine.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
@@ -48,6 +49,10 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
+  // The shooter's advisor for automation and the bot; nullptr while the game has no shooter.
+  ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
+  void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
+
   // One JSON object: frames run, the game state, zone, level within the zone, overall level.
   std::string Summary();
 
@@ -57,6 +62,7 @@ class GameApp {
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;
   GameScene _scene;
+  std::unique_ptr<ShotAdvisor> _shotAdvisor;
   bool _started = false;
 };
 

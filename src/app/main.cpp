@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/automation_console.h"
 #include "app/data_directory.h"
 #include "app/game_app.h"
 #include "scenes/content_loader.h"
@@ -22,6 +24,7 @@ struct Flags {
   std::optional<std::string> dataDir;
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
+  bool automation = false;
 };
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -33,6 +36,13 @@ std::optional<Number> ParseNumber(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+// Empty when all is well, else the message. Swipe is the one play mode the game has so far.
+std::string ReadMode(const std::optional<std::string>& mode) {
+  if (!mode || *mode == "swipe") return {};
+  if (*mode == "tap") return "--mode tap: tap mode is not available yet";
+  return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
 }
 
 // Empty when all is well, else the message.
@@ -77,6 +87,10 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
   game.Start();
+  if (flags.automation) {
+    hoopcraft::AutomationConsole console(game, std::cin, std::cout);
+    return console.Run();
+  }
   if (!flags.frames) {
     game.RunUntilQuit();
     return 0;
@@ -91,9 +105,14 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   CLI::App app{"Hoopcraft: a 3D basketball shooting game"};
   std::optional<std::string> frames;
   std::optional<std::string> seed;
+  std::optional<std::string> mode;
   app.add_flag("--headless", flags.headless, "Run without a window: 1/60 s frames, no rendering");
-  app.add_option("--frames", frames, "Run this many frames (headless), print a summary, exit")
-      ->type_name("N");
+  auto* framesOption =
+      app.add_option("--frames", frames, "Run this many frames (headless), print a summary, exit")
+          ->type_name("N");
+  app.add_flag("--automation", flags.automation,
+               "Take JSON commands on stdin, one a line, and answer each on stdout (headless)")
+      ->excludes(framesOption);
   app.add_option("--data-dir", flags.dataDir,
                  "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
                  "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")
@@ -101,6 +120,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
+  app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -108,7 +128,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
     return kUsageError;
   }
-  if (const std::string problem = ReadNumbers(frames, seed, flags); !problem.empty()) {
+  for (const std::string& problem : {ReadNumbers(frames, seed, flags), ReadMode(mode)}) {
+    if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;
   }
