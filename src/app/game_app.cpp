@@ -15,6 +15,7 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/hud_builder.h"
 
 namespace hoopcraft {
 
@@ -27,6 +28,7 @@ GameApp::GameApp(Options options)
   log.OpenFile((_dataDir / "hoopcraft.log").string());
   InstallServices();
   Catalogue::Create(*_engine, options.content.startingValues);
+  HudBuilder::AddTo(_scene);
 }
 
 GameApp::~GameApp() = default;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shot_advisor.h"
 #include "platform/app/engine.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
@@ -14,7 +15,7 @@ namespace hoopcraft {
 // The whole game set up the same way for the executable, tests, the automation console and the
 // bot: the engine with its services (stores in the data directory, recording haptics and
 // audio, the log file), the shared-asset catalogue with the content's starting values, and the
-// game scene built from the content.
+// game scene built from the content, with the swipe HUD (HudBuilder) after the courts.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start
@@ -48,6 +49,10 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
+  // The shooter's advisor for automation and the bot; nullptr while the game has no shooter.
+  ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
+  void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
+
   // One JSON object: frames run, the game state, zone, level within the zone, overall level.
   std::string Summary();
 
@@ -57,6 +62,7 @@ class GameApp {
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;
   GameScene _scene;
+  std::unique_ptr<ShotAdvisor> _shotAdvisor;
   bool _started = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/shared/subscription.h"
@@ -71,9 +72,14 @@ class Component {
 
 // Gives a component class its Clone through its copy constructor:
 //   class Ball : public ComponentOf<Ball> { ... };
-template <class Derived>
-class ComponentOf : public Component {
+// A family of components sharing an abstract base (itself derived from Component) names it:
+//   class MeshRenderer : public ComponentOf<MeshRenderer, Drawable> { ... };
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+  static_assert(std::is_base_of_v<Component, Base>);
+
  public:
+  using Base::Base;
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

@@ -1,0 +1,35 @@
+#include "platform/app/graphics.h"
+
+#include "platform/app/pointer_link.h"
+#include "platform/input/pointer.h"
+#include "platform/render/font_library.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_painter.h"
+
+namespace hoopcraft::platform {
+
+Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
+  Graphics graphics;
+  // The window goes in first so that it is destroyed last: the GL objects need its context.
+  if (options.headless) {
+    graphics.renderer =
+        &engine.SetService<Renderer>(std::make_unique<NullRenderer>(options.headlessScreen));
+  } else {
+    graphics.window = &engine.SetService(std::make_unique<Window>(engine, options.window));
+    graphics.renderer =
+        &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window));
+  }
+  if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
+  engine.SetService(std::make_unique<PointerLink>(engine, graphics.window));
+  graphics.fonts = &engine.SetService(std::make_unique<FontLibrary>(engine.Log()));
+  graphics.ui = &engine.SetService(std::make_unique<UiInput>(engine));
+  graphics.scene = &engine.SetService(
+      std::make_unique<SceneRenderer>(engine, *graphics.renderer, graphics.fonts));
+  engine.SetService(std::make_unique<UiPainter>(engine, *graphics.scene));
+  return graphics;
+}
+
+}  // namespace hoopcraft::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/app/engine.h"
+#include "platform/app/window.h"
+#include "platform/render/renderer.h"
+
+namespace hoopcraft::platform {
+
+class FontLibrary;
+class SceneRenderer;
+class UiInput;
+
+struct GraphicsOptions {
+  bool headless = false;
+  WindowOptions window;
+  // The screen a headless run lays its UI out on.
+  glm::ivec2 headlessScreen = Renderer::kHeadlessScreen;
+};
+
+// What InstallGraphics put in place; all of it is also reachable as engine services.
+struct Graphics {
+  Window* window = nullptr;  // nullptr when headless
+  Renderer* renderer = nullptr;
+  FontLibrary* fonts = nullptr;
+  SceneRenderer* scene = nullptr;
+  UiInput* ui = nullptr;
+};
+
+// Installs the drawing services: the window and the GL renderer (or, headless, the null
+// renderer), the pointer's link to them (and a Pointer, when none is installed yet), the fonts,
+// the scene renderer (drawing in the Render phase), the UI's input routing and its painter.
+// Throws DisplayError when a window is wanted but cannot be opened. A windowed game then runs
+// its frames with WindowedRunner, which pumps the window's events.
+Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options);
+
+}  // namespace hoopcraft::platform

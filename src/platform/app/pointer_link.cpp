@@ -1,0 +1,26 @@
+#include "platform/app/pointer_link.h"
+
+#include "platform/app/window.h"
+#include "platform/input/pointer.h"
+#include "platform/render/renderer.h"
+
+namespace hoopcraft::platform {
+
+PointerLink::PointerLink(Engine& engine, Window* window) {
+  if (window) {
+    _events = window->Events().Observe([&engine](const SDL_Event& event) {
+      if (Pointer* pointer = engine.Service<Pointer>()) pointer->HandleSdlEvent(event);
+    });
+  }
+  auto share = [&engine] {
+    if (Pointer* pointer = engine.Service<Pointer>()) {
+      pointer->SetScreenSize(glm::vec2(Renderer::ScreenSizeOf(engine)));
+    }
+  };
+  // At once too: a script that places the pointer before the first frame converts viewport
+  // points with the pointer's screen size.
+  share();
+  _frame = engine.Phase(FramePhase::Input).Observe(share);
+}
+
+}  // namespace hoopcraft::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/gl_program.h"
+#include "platform/render/renderer.h"
+
+namespace hoopcraft::platform {
+
+class Window;
+
+// The OpenGL 3.3 core renderer: one lit shader for meshes, one shader for every quad (UI,
+// sprites, text, lines, trails), quads batched by texture. Meshes and textures are uploaded
+// on first use and again when their version changes; those no longer alive are released.
+class GlRenderer : public Renderer {
+ public:
+  // Needs the window's context current; throws std::runtime_error when a shader fails.
+  explicit GlRenderer(Window& window);
+  ~GlRenderer() override;
+
+  glm::ivec2 ScreenSize() const override;
+  bool WantsFrames() const override { return true; }
+  void Render(const RenderFrame& frame) override;
+  std::optional<Bitmap> ReadPixels() override;
+  void Present() override;
+  std::string_view Name() const override { return "OpenGL"; }
+
+  int LastDrawCalls() const { return _drawCalls; }
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+
+  void DrawMeshes(const std::vector<MeshDraw>& draws);
+  void DrawQuads(const QuadLayer& layer, const glm::mat4& transform);
+  const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+  unsigned TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
+  void ReleaseUnused();
+
+  Window& _window;
+  std::unique_ptr<GlProgram> _meshProgram;
+  std::unique_ptr<GlProgram> _quadProgram;
+  unsigned _quadVao = 0;
+  unsigned _quadVbo = 0;
+  unsigned _quadIbo = 0;
+  unsigned _whiteTexture = 0;
+  std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
+  std::unordered_map<const Bitmap*, std::unique_ptr<GpuTexture>> _textures;
+  glm::ivec2 _drawnSize{0};
+  int _drawCalls = 0;
+  int _framesSinceRelease = 0;
+};
+
+}  // namespace hoopcraft::platform

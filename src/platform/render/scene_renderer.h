@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/engine.h"
+#include "platform/render/drawable.h"
+#include "platform/render/icon_atlas.h"
+#include "platform/render/render_frame.h"
+#include "platform/render/renderer.h"
+#include "platform/shared/signal.h"
+
+namespace hoopcraft::platform {
+
+class FontLibrary;
+
+struct ScreenshotResult {
+  bool ok = false;
+  std::string path;
+  std::string error;  // empty when ok
+};
+
+// Draws the scene each frame (the engine's Render phase): the main camera's view of every
+// active drawable, then the overlays (the UI), then shows the frame. With a renderer that wants
+// no frames (headless) nothing is built.
+class SceneRenderer : public EngineService {
+ public:
+  using Overlay = std::function<void(RenderFrame&, const DrawResources&)>;
+  using ScreenshotDone = std::function<void(const ScreenshotResult&)>;
+
+  SceneRenderer(Engine& engine, Renderer& renderer, FontLibrary* fonts);
+  ~SceneRenderer() override;
+
+  // Ambient, fog and the light used when the scene has no DirectionalLight.
+  Lighting& DefaultLighting() { return _lighting; }
+  // Overlays draw in the order they were added, over the 3D scene.
+  [[nodiscard]] Subscription AddOverlay(Overlay overlay);
+
+  // Writes the back buffer of the `afterFrames`-th frame drawn from now (1: the next one) to a
+  // PNG at `path`. The result is logged, recorded (kind "screenshot") and handed to `done`. A
+  // renderer without pixels (headless) fails with a message saying so. A new request replaces
+  // a pending one, which fails as superseded.
+  void RequestScreenshot(std::string path, int afterFrames = 1, ScreenshotDone done = {});
+  bool ScreenshotPending() const { return _screenshot != nullptr; }
+
+  // One frame: build, draw, screenshot, present. The Render phase runs it.
+  void RenderNow();
+  const IconAtlas& Icons();
+  Renderer& Backend() { return _renderer; }
+
+ private:
+  struct PendingShot {
+    std::string path;
+    int framesLeft;
+    ScreenshotDone done;
+  };
+  void Build(RenderFrame& frame);
+  void Collect(const GameObject& object, std::vector<const Drawable*>& out) const;
+  void FinishScreenshot(bool drawn);
+  void Report(PendingShot& shot, ScreenshotResult result);
+
+  Engine& _engine;
+  Renderer& _renderer;
+  FontLibrary* _fonts;
+  Lighting _lighting;
+  std::unique_ptr<IconAtlas> _icons;
+  Signal<RenderFrame&, const DrawResources&> _overlays;
+  RenderFrame _frame;
+  std::unique_ptr<PendingShot> _screenshot;
+  Subscription _renderPhase;
+};
+
+}  // namespace hoopcraft::platform

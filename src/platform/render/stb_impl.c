@@ -1,0 +1,8 @@
+/* The one translation unit that holds the stb implementations. stb_rect_pack must come before
+   stb_truetype so that the glyph packer uses the real rectangle packer. */
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/app/graphics.h"
+#include "platform/app/runner.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_mesh.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "support/graphics_drivers.h"
+
+namespace hoopcraft::platform {
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  glm::ivec3 At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Picture ReadPng(const std::string& path) {
+  Picture picture;
+  int channels = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> data(
+      stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3), &stbi_image_free);
+  if (data) {
+    picture.rgb.assign(data.get(),
+                       data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
+  }
+  return picture;
+}
+
+// The floor's 0x2e7d32, lit: green well above red and blue (the sky is bluer than it is green).
+bool IsFloorGreen(glm::ivec3 c) {
+  return c.g > c.r + 40 && c.g > c.b + 40;
+}
+
+bool IsWhite(glm::ivec3 c) {
+  return c.r > 235 && c.g > 235 && c.b > 235;
+}
+
+// Real frames through OpenGL on the offscreen video driver (EGL on Mesa, no X server).
+class GlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.Log().SetStderrEnabled(false);
+    GraphicsOptions options;
+    options.window.videoDriver = "offscreen";
+    options.window.size = {360, 640};
+    try {
+      graphics = InstallGraphics(engine, options);
+      testing::KeepGraphicsDriversLoaded();
+    } catch (const DisplayError& error) {
+      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    }
+  }
+
+  GameObject& AddCamera() {
+    GameObject& camera = engine.CreateObject("Camera");
+    camera.SetTag(Camera::kMainTag);
+    camera.AddComponent<Camera>().backgroundColor = ColorFromHex(0x9fc8e6);
+    camera.GetTransform().SetPosition({0, 0, -6});
+    return camera;
+  }
+
+  Picture Shoot(const std::string& name) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::optional<ScreenshotResult> result;
+    graphics.scene->RequestScreenshot(path, 1,
+                                      [&result](const ScreenshotResult& r) { result = r; });
+    runner.Step();
+    EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
+    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
+      std::string copy = std::string(keep) + "/" + name;
+      std::rename(path.c_str(), copy.c_str());
+      return ReadPng(copy);
+    }
+    Picture picture = ReadPng(path);
+    std::remove(path.c_str());
+    return picture;
+  }
+
+  Engine engine;
+  Runner runner{engine};
+  Graphics graphics;
+};
+
+TEST_F(GlRenderTest, AMeshAndALabelledPanelLandWhereTheCameraAndTheLayoutPutThem) {
+  AddCamera();
+  GameObject& box = engine.CreateObject("Box");
+  box.AddComponent<MeshRenderer>(ProceduralMesh::Box({2, 2, 2}), ColorFromHex(0xd83a2e));
+  box.GetTransform().SetEulerAngles({20, 30, 0});
+
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = engine.CreateObject("Panel", &canvas);
+  panel.AddComponent<RectTransform>().Place({0.5f, 1}, {900, 300}, {0, -180});
+  panel.AddComponent<Image>(ColorFromHex(0x1b2a49), Sprite::RoundedRect(40));
+  GameObject& labelObject = engine.CreateObject("Label", &panel);
+  labelObject.AddComponent<RectTransform>().Stretch(30, 30, 30, 30);
+  auto& label = labelObject.AddComponent<TextLabel>("LEVEL 7", 120);
+  label.fontStyle = FontStyle::Bold;
+  runner.Step();
+
+  const Picture picture = Shoot("scene_with_panel.png");
+  ASSERT_EQ(picture.width, 360);
+  ASSERT_EQ(picture.height, 640);
+
+  // The box fills the middle of the view, lit: reddish, and not one flat colour.
+  const glm::ivec3 middle = picture.At(180, 320);
+  EXPECT_GT(middle.r, middle.g + 60) << "the box is red";
+  std::vector<int> reds;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const glm::ivec3 c = picture.At(x, y);
+      if (c.r > c.g + 40 && c.r > c.b + 40) reds.push_back(c.r);
+    }
+  }
+  ASSERT_GT(reds.size(), 20000u) << "the box covers a good part of the view";
+  std::sort(reds.begin(), reds.end());
+  EXPECT_GT(reds[reds.size() * 9 / 10] - reds[reds.size() / 10], 60)
+      << "faces turned differently to the light shade differently";
+  EXPECT_EQ(picture.At(10, 560), glm::ivec3(0x9f, 0xc8, 0xe6)) << "the background colour";
+
+  // The panel is where its rect transform says, and the label's white pixels lie in the label's
+  // rectangle.
+  const Rect panelRect = panel.GetComponent<RectTransform>()->ScreenRect();
+  const glm::vec2 panelCentre = panelRect.Center();
+  EXPECT_NEAR(panelCentre.x, 180, 1);
+  EXPECT_NEAR(panelCentre.y, 180.0f / 3 + 50, 1)
+      << "a 1080×1920 canvas on a 360×640 screen is a third";
+  const glm::ivec3 panelPixel =
+      picture.At(static_cast<int>(panelRect.min.x) + 8, static_cast<int>(panelCentre.y));
+  EXPECT_NEAR(panelPixel.b, 0x49, 8);
+
+  const Rect labelRect = labelObject.GetComponent<RectTransform>()->ScreenRect();
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (!IsWhite(picture.At(x, y))) continue;
+      if (labelRect.Contains({x + 0.5f, y + 0.5f})) {
+        ++inside;
+      } else {
+        ++outside;
+      }
+    }
+  }
+  EXPECT_GT(inside, 300) << "the label's text is drawn";
+  EXPECT_EQ(outside, 0) << "and only inside its rectangle";
+  // The ink sits in the middle of the label, where centred text goes.
+  const Rect ink = label.TextCanvasRect();
+  EXPECT_NEAR(ink.Center().x, 540, 2);
+}
+
+TEST_F(GlRenderTest, FrontFacesShowAndBackFacesAreCulled) {
+  GameObject& camera = AddCamera();
+  GameObject& floor = engine.CreateObject("Floor");
+  floor.AddComponent<MeshRenderer>(ProceduralMesh::Plane({4, 4}), ColorFromHex(0x2e7d32));
+  floor.GetTransform().SetPosition({0, 0, 0});
+
+  camera.GetTransform().SetPosition({0, 5, 0});
+  camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
+  runner.Step();
+  const glm::ivec3 above = Shoot("plane_from_above.png").At(180, 320);
+  EXPECT_TRUE(IsFloorGreen(above)) << "seen from above the plane is drawn";
+
+  camera.GetTransform().SetPosition({0, -5, 0});
+  camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
+  runner.Step();
+  EXPECT_EQ(Shoot("plane_from_below.png").At(180, 320), glm::ivec3(0x9f, 0xc8, 0xe6))
+      << "its back is culled";
+
+  // Mirrored by its scale, the plane still shows its face to the camera above.
+  floor.GetTransform().SetLocalScale({-1, 1, 1});
+  camera.GetTransform().SetPosition({0, 5, 0});
+  camera.GetTransform().LookAt({0, 0, 0}, {0, 0, 1});
+  runner.Step();
+  const glm::ivec3 mirrored = Shoot("mirrored_plane.png").At(180, 320);
+  EXPECT_TRUE(IsFloorGreen(mirrored)) << "a mirroring scale does not turn it inside out";
+}
+
+TEST_F(GlRenderTest, AResizedWindowKeepsTheUiAnchored) {
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& corner = engine.CreateObject("Corner", &canvas);
+  corner.AddComponent<RectTransform>().Place({1, 1}, {150, 150}, {-30, -30});
+  corner.AddComponent<Image>(ColorFromHex(0xffeb3b));
+  runner.Step();
+
+  for (const glm::ivec2 size : {glm::ivec2(360, 640), glm::ivec2(800, 450)}) {
+    graphics.window->Resize(size);
+    const Picture picture = Shoot("anchored.png");
+    ASSERT_EQ(picture.width, size.x);
+    const float scale = std::min(size.x / 1080.0f, size.y / 1920.0f);
+    // The square's centre: (30 + 75) canvas units in from the upper right corner.
+    const int x = static_cast<int>(size.x - 105 * scale);
+    const int y = static_cast<int>(105 * scale);
+    const glm::ivec3 pixel = picture.At(x, y);
+    EXPECT_GT(pixel.r, 240) << size.x << "×" << size.y;
+    EXPECT_LT(pixel.b, 100) << size.x << "×" << size.y;
+    EXPECT_NE(picture.At(size.x / 2, size.y / 2), pixel) << "and nowhere near the middle";
+  }
+}
+
+}  // namespace
+}  // namespace hoopcraft::platform
