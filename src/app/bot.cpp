@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <glm/vec2.hpp>
+#include <stdexcept>
 
+#include "app/swipe_shot_advisor.h"
 #include "core/constants/game_state.h"
 #include "core/percentage.h"
+#include "input/power_bar.h"
 #include "platform/app/runner.h"
+#include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "shooting/shooter.h"
@@ -21,21 +25,29 @@ namespace {
 
 using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 
-// The power bar reports whole points from 0 to 100; a swipe too short to register throws
-// nothing, so the weakest throw is one point.
+// The power bar reports whole points up to its maxStrength; a swipe of 0 throws nothing, so the
+// weakest throw is one point.
 constexpr float kWeakestSwipe = 1;
-constexpr float kStrongestSwipe = 100;
 
 }  // namespace
 
 Bot::Bot(platform::Engine& engine, Options options, Printer print)
     : _engine(engine), _options(options), _print(std::move(print)) {
+  _bar = SwipeShotAdvisor::FindPowerBar(engine);
+  _pointer = engine.Service<platform::Pointer>();
+  if (_bar == nullptr || _bar->gestureType != Abstracts::GestureType::Swipe ||
+      _pointer == nullptr) {
+    throw std::logic_error("the bot swipes a power bar with the pointer: the game has none");
+  }
   platform::AssetRegistry& assets = engine.Assets();
   auto& state = assets.Get<platform::Variable<std::string>>("gameState");
   _subscriptions.push_back(
       state.Observe([this](const std::string& value) { HandleGameState(value); }));
   _subscriptions.push_back(
       assets.Get<ObjectChannel>("onBallCreated").Observe([this](auto*) { HandleBallCreated(); }));
+  _subscriptions.push_back(
+      assets.Get<platform::EventChannel<glm::vec2>>("onGestureEnd")
+          .Observe([this](const glm::vec2& strength) { HandleGestureEnd(strength); }));
   _subscriptions.push_back(assets.Get<ObjectChannel>("onShoot").Observe(
       [this](platform::GameObject* ball) { HandleShoot(ball); }));
   _subscriptions.push_back(
@@ -111,17 +123,35 @@ void Bot::HandleBallCreated() {
 }
 
 void Bot::ThrowBall() {
+  const Shooter* shooter = Shooter::Active(_engine);
+  if (shooter == nullptr || !shooter->IsBallWaiting() || _swipeStepper.IsActive()) return;
   auto& assets = _engine.Assets();
-  const float required =
-      assets.Get<platform::Variable<float>>("requiredShootingPercentage").Value();
   _aiming = {};
   _aiming.level = assets.Get<platform::Variable<int32_t>>("currentLevel").Value();
   _aiming.number = _throwsInLevel + 1;
-  _aiming.required = required;
-  _aiming.thrown = DrawStrength(required);
-  _aimingActive = true;
-  assets.Get<platform::EventChannel<glm::vec2>>("onGestureEnd").Raise({0, _aiming.thrown});
+  _aiming.required = shooter->ExactStrength().y;
+  _aiming.thrown = DrawStrength(_aiming.required);
+  _swipe = Helpers::StrengthSwipe::For(*_bar, {0, _aiming.thrown}).Steps();
+  _swipeStep = 0;
+  _swipeStepper = _engine.Timers().EveryFrame([this](float /*deltaTime*/) { SwipeStep(); });
+}
+
+// One pointer step a frame; each takes effect in the frame after.
+void Bot::SwipeStep() {
+  if (_swipeStep < _swipe.size()) {
+    Helpers::StrengthSwipe::Apply(*_pointer, _swipe[_swipeStep++]);
+    _aimingActive = true;
+    return;
+  }
+  _swipeStepper.Dispose();
   _aimingActive = false;
+  // A swipe that threw nothing (the ball was not ready yet): try again in a moment.
+  const Shooter* shooter = Shooter::Active(_engine);
+  if (shooter != nullptr && shooter->IsBallWaiting()) HandleBallCreated();
+}
+
+void Bot::HandleGestureEnd(const glm::vec2& strength) {
+  if (_aimingActive) _aiming.thrown = strength.y;
 }
 
 bool Bot::Done() const {
@@ -134,7 +164,7 @@ float Bot::DrawStrength(float required) {
   double error = sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
   if (_options.strengthError) error = *_options.strengthError;
   const float strength = static_cast<float>(RoundHalfToEven(static_cast<float>(required + error)));
-  return std::clamp(strength, kWeakestSwipe, kStrongestSwipe);
+  return std::clamp(strength, kWeakestSwipe, static_cast<float>(_bar->maxStrength));
 }
 
 double Bot::StayInRangePercentage() const {

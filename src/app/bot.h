@@ -2,24 +2,33 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "input/strength_swipe.h"
 #include "platform/app/engine.h"
 #include "platform/shared/subscription.h"
 
+namespace hoopcraft::platform {
+class Pointer;
+}
+
 namespace hoopcraft {
 
+class PowerBar;
+
 // The built-in player of the swipe mode (`--autoplay`). It plays as a person would: it taps to
-// start each level, waits a moment for each ball, throws it with the strength the power bar
-// marks plus a human error, and presses the next-level or restart button when a level ends.
+// start each level, waits a moment for each ball, swipes the power bar with the scripted
+// pointer for the strength the bar marks plus a human error, and presses the next-level or
+// restart button when a level ends.
 //
 // Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
-// The thrown strength is rounded to whole points and kept within what a swipe can give, as the
-// power bar does.
+// The strength it aims for is rounded to whole points and kept within what a swipe can give; the
+// strength it reports is the one the power bar raised.
 class Bot {
  public:
   struct Options {
@@ -55,7 +64,8 @@ class Bot {
 
   using Printer = std::function<void(const std::string& line)>;
 
-  // Starts watching the game; the game scene must be loaded (GameApp::Start).
+  // Starts watching the game; the game scene must be loaded (GameApp::Start), with a swipe-mode
+  // power bar and the pointer service (std::logic_error otherwise).
   Bot(platform::Engine& engine, Options options, Printer print = {});
   ~Bot();
   Bot(const Bot&) = delete;
@@ -77,6 +87,8 @@ class Bot {
   void HandleGameState(const std::string& state);
   void HandleBallCreated();
   void ThrowBall();
+  void SwipeStep();
+  void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
   float DrawStrength(float required);
@@ -99,6 +111,11 @@ class Bot {
   platform::Subscription _buttonTimer;
   platform::Subscription _startTimer;
   platform::Subscription _levelLineTimer;
+  platform::Subscription _swipeStepper;
+  std::vector<Helpers::StrengthSwipe::Step> _swipe;
+  size_t _swipeStep = 0;
+  PowerBar* _bar = nullptr;
+  platform::Pointer* _pointer = nullptr;
 };
 
 }  // namespace hoopcraft

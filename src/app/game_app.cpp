@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/swipe_shot_advisor.h"
 #include "core/catalogue.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
@@ -29,6 +30,7 @@ GameApp::GameApp(Options options)
   InstallServices();
   Catalogue::Create(*_engine, options.content.startingValues);
   HudBuilder::AddTo(_scene);
+  SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
 }
 
 GameApp::~GameApp() = default;

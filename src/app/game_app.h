@@ -49,7 +49,7 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
-  // The shooter's advisor for automation and the bot; nullptr while the game has no shooter.
+  // The shooter's advisor for automation and the bot (the swipe shooter's, SwipeShotAdvisor).
   ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
   void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
 

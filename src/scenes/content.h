@@ -80,9 +80,9 @@ struct Content {
     Hoop hoop;
     // Area 0 is picked four times as often as each other one; it also holds the first ball.
     std::vector<ShootingArea> shootingAreas = {
-        {{0, 0.95f, 2.3f}, {2.4f, 1.9f, 1.2f}},
-        {{-2.6f, 0.95f, 3.4f}, {1.2f, 1.9f, 1.4f}},
-        {{2.6f, 0.95f, 3.4f}, {1.2f, 1.9f, 1.4f}},
+        {{0, 0.95f, 2.3f}, {2.0f, 1.9f, 1.0f}},
+        {{-1.9f, 0.95f, 3.6f}, {0.8f, 1.9f, 1.2f}},
+        {{1.9f, 0.95f, 3.6f}, {0.8f, 1.9f, 1.2f}},
         {{0, 0.95f, 0.9f}, {1.6f, 1.9f, 0.8f}},
     };
     Ball ball;

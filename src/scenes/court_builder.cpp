@@ -13,6 +13,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/court_ball.h"
+#include "scenes/court_dressing.h"
 #include "scenes/court_layout.h"
 #include "scenes/shooting_wiring.h"
 #include "shooting/ball.h"
@@ -31,8 +32,6 @@ constexpr float kPoleBehindBoard = 0.6f;
 constexpr float kPoleWidth = 0.14f;
 constexpr float kGroundThickness = 1.0f;
 constexpr float kGroundMargin = 25.0f;
-constexpr float kCameraFieldOfView = 60.0f;
-constexpr float kCameraAspect = 16.0f / 9.0f;
 
 GameObject& Make(platform::Engine& engine, const char* name, GameObject& parent,
                  const char* tag = nullptr) {
@@ -74,13 +73,14 @@ class Assembly {
     courtBall.shootingObject = _wire.Variable<platform::ObjectRef>("shootingObject");
     courtBall.ball = ball.Ref();
     WireShooter(shooterObject.AddComponent<Shooter>(), std::move(areas));
+    CourtDressing::Dress(_engine, _court, _content);
   }
 
  private:
   void BuildCamera() {
     GameObject& camera = Make(_engine, "Camera", _court, "MainCamera");
     const CourtLayout::CameraPose pose =
-        CourtLayout::Camera(_content, kCameraFieldOfView, kCameraAspect);
+        CourtLayout::Camera(_content, CourtDressing::kFieldOfView, CourtDressing::kAspect);
     camera.GetTransform().SetPosition(pose.position);
     camera.GetTransform().SetRotation(pose.rotation);
   }

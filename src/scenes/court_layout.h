@@ -44,7 +44,7 @@ class CourtLayout {
   // `pitchDegrees`, drawn back just far enough that every point of PointsToFrame lies inside
   // `margin` (0…1) of a view of `fieldOfViewDegrees` (vertical) and `aspect` (width/height).
   static CameraPose Camera(const Content::Court& court, float fieldOfViewDegrees, float aspect,
-                           float pitchDegrees = 14.0f, float margin = 0.88f);
+                           float pitchDegrees = 18.0f, float margin = 0.9f);
 };
 
 }  // namespace hoopcraft

@@ -2,6 +2,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/scene/transform.h"
 
 namespace hoopcraft {
@@ -16,6 +17,8 @@ constexpr const char* kGround = "Ground";
 
 void Ball::OnLoad() {
   // A copy made from a template arrives with its original's pointers: find our own.
+  platform::GameObject* model = Owner().FindChild("Model");
+  _trail = model != nullptr ? model->GetComponent<platform::TrailRenderer>() : nullptr;
   _rigidbodyTransform = nullptr;
   if (Owner().GetComponent<platform::RigidBody>() != nullptr) {
     _rigidbodyTransform = &Owner().GetTransform();
@@ -24,6 +27,8 @@ void Ball::OnLoad() {
 
 void Ball::OnActivate() {
   ResetFlags();
+  // No streak from where the ball was last.
+  if (_trail != nullptr) _trail->Clear();
   if (_rigidbodyTransform != nullptr) {
     _idleRotationSubscriber = GetEngine().Timers().EveryFrame([this](float /*deltaTime*/) {
       const glm::quat spin = platform::QuatFromEulerDegrees(rotationSpeed->Value());

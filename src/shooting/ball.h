@@ -8,6 +8,10 @@
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 
+namespace hoopcraft::platform {
+class TrailRenderer;
+}
+
 namespace hoopcraft {
 
 // The judge of a throw, on every throwable object. It raises exactly one result per throw: a
@@ -18,7 +22,8 @@ namespace hoopcraft {
 // while it waits, and switches itself off `ballLifeTime` seconds after its throw, which hands
 // it back to the shooter's pool.
 //
-// Expects a RigidBody and a SphereCollider on its object and, optionally, a child "Model".
+// Expects a RigidBody and a SphereCollider on its object and, optionally, a child "Model" with
+// a TrailRenderer, which is cleared each time the ball is handed out again.
 class Ball : public platform::ComponentOf<Ball> {
  public:
   using ObjectChannel = platform::EventChannel<platform::GameObject*>;
@@ -64,6 +69,7 @@ class Ball : public platform::ComponentOf<Ball> {
   int32_t _isCollideWithTop = -1;
   int32_t _isCollideWithBottom = -1;
   bool _thrown = false;
+  platform::TrailRenderer* _trail = nullptr;
   platform::Transform* _rigidbodyTransform = nullptr;
   platform::Subscription _idleRotationSubscriber;
 };

@@ -56,6 +56,8 @@ void Shooter::OnDeactivate() {
   onGestureEnd->Unregister(this, &Shooter::HandleOnGestureEnd);
   onScoredTheShot->Unregister(this, &Shooter::HandleOnScoredTheShot);
   onMissedTheShot->Unregister(this, &Shooter::HandleOnMissedTheShot);
+  // A shooter switched off (its court left) can no longer throw the ball it placed.
+  PutAwayWaitingBall();
 }
 
 void Shooter::OnDestroy() {

@@ -361,10 +361,11 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   ASSERT_EQ(courts.size(), 3u);
   EXPECT_EQ(courts[1]["name"], "Court2");
   EXPECT_EQ(courts[1]["active"], false);
-  // The court's parts (shooter, camera, ground, hoop, shooting areas, ball), then its 7 levels.
-  EXPECT_EQ(courts[1]["children"].size(), 13u);
+  // The court's parts (shooter, camera, ground, hoop, shooting areas, ball, floor markings),
+  // then its 7 levels.
+  EXPECT_EQ(courts[1]["children"].size(), 14u);
   EXPECT_EQ(courts[1]["children"][0]["name"], "Shooter");
-  EXPECT_EQ(courts[1]["children"][6],
+  EXPECT_EQ(courts[1]["children"][7],
             json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 0}}))
       << "its court is off";
 }

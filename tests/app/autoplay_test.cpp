@@ -9,6 +9,8 @@
 #include "app/bot.h"
 #include "app/game_app.h"
 #include "app/hoopcraft_process.h"
+#include "platform/input/pointer.h"
+#include "platform/shared/event_channel.h"
 #include "scenes/content_loader.h"
 #include "support/temp_dir.h"
 
@@ -117,6 +119,34 @@ TEST(BotTest, TheErrorOfAThrowFollowsTheSkill) {
   ASSERT_EQ(n, 120);
   EXPECT_NEAR(sum / n, 0, 1.2);
   EXPECT_NEAR(std::sqrt(squares / n), 5.0, 1.0) << "σ of 5 points, with the rounding";
+}
+
+TEST(BotTest, ItThrowsBySwipingThePowerBarAndReportsWhatTheBarRaised) {
+  testing::TempDir dir;
+  ContentLoader::Result loaded = ContentLoader::BuiltIn();
+  ASSERT_TRUE(loaded.Ok());
+  GameApp game({loaded.content, dir.Path(), 9, false});
+  game.Start();
+  std::vector<float> raised;
+  int pressed = 0;
+  const platform::Subscription swipes =
+      game.GetEngine()
+          .Assets()
+          .Get<platform::EventChannel<glm::vec2>>("onGestureEnd")
+          .Observe([&raised](const glm::vec2& strength) { raised.push_back(strength.y); });
+  const platform::Subscription presses =
+      game.GetEngine().Timers().EveryFrame([&game, &pressed](float) {
+        pressed += game.GetEngine().Service<platform::Pointer>()->WentDown() ? 1 : 0;
+      });
+  Bot::Options options;
+  options.skill = 0.5f;
+  options.levels = 1;
+  Bot bot(game.GetEngine(), options);
+  ASSERT_TRUE(bot.Play());
+  std::vector<float> reported;
+  for (const Bot::Throw& shot : bot.Throws()) reported.push_back(shot.thrown);
+  EXPECT_EQ(reported, raised);
+  EXPECT_EQ(pressed, static_cast<int>(raised.size())) << "one press of the pointer a throw";
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +22,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/hud_builder.h"
+#include "scenes/screenshot_picture.h"
 #include "support/graphics_drivers.h"
 
 namespace hoopcraft::testing {
@@ -32,30 +30,6 @@ namespace {
 
 using platform::GameObject;
 using platform::Rect;
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  glm::ivec3 At(glm::vec2 point) const {
-    const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(point.y), 0, height - 1);
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Picture ReadPng(const std::string& path) {
-  Picture picture;
-  int channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> data(
-      stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3), &stbi_image_free);
-  if (data) {
-    picture.rgb.assign(data.get(),
-                       data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
-  }
-  return picture;
-}
 
 bool IsOrange(glm::ivec3 c) {
   return c.r > 220 && c.g > 100 && c.g < 170 && c.b < 80;

@@ -377,12 +377,16 @@ TEST_F(ShooterPlayTest, APoolLeftBehindByANewLevelIsDestroyedOnceItsBallsAreBack
   EXPECT_EQ(game.ActiveBalls().size(), 1u);
 }
 
-TEST_F(ShooterPlayTest, AnInactiveShooterHearsNothing) {
+TEST_F(ShooterPlayTest, AnInactiveShooterHearsNothingAndLeavesNoBallHanging) {
   game.Start();
+  platform::GameObject* waiting = game.shooter->LastPlacedBall();
   game.shooter->Owner().SetActive(false);
+  EXPECT_FALSE(waiting->ActiveInHierarchy());
   game.Swipe({0, game.Required()});
   EXPECT_TRUE(game.thrown.empty());
   game.shooter->Owner().SetActive(true);
+  game.State().SetValue(GameState::Init);
+  game.State().SetValue(GameState::GameStarted);
   game.Swipe({0, game.Required()});
   EXPECT_EQ(game.thrown.size(), 1u);
 }

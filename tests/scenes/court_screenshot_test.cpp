@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/constants/game_state.h"
+#include "platform/app/graphics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/scene_renderer.h"
+#include "scenes/content_loader.h"
+#include "scenes/screenshot_picture.h"
+#include "shooting/ball.h"
+#include "shooting/shooter.h"
+#include "support/game_world.h"
+#include "support/graphics_drivers.h"
+
+namespace hoopcraft::testing {
+namespace {
+
+using platform::GameObject;
+
+// Each built-in court as the game draws it, through OpenGL on the offscreen video driver.
+class CourtScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ContentLoader::Result loaded = ContentLoader::BuiltIn();
+    ASSERT_TRUE(loaded.Ok());
+    content = loaded.content;
+    world = std::make_unique<GameWorld>(content);
+    platform::GraphicsOptions options;
+    options.window.videoDriver = "offscreen";
+    options.window.size = {540, 960};
+    try {
+      graphics = platform::InstallGraphics(world->engine, options);
+      KeepGraphicsDriversLoaded();
+    } catch (const platform::DisplayError& error) {
+      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    }
+    platform::PhysicsWorld::Install(world->engine);
+    world->LoadAndStart();
+  }
+
+  Picture Shoot(const std::string& name) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::optional<platform::ScreenshotResult> result;
+    graphics.scene->RequestScreenshot(
+        path, 1, [&result](const platform::ScreenshotResult& r) { result = r; });
+    world->runner.Step();
+    EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
+    std::string kept = path;
+    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
+      kept = std::string(keep) + "/" + name;
+      std::rename(path.c_str(), kept.c_str());
+    }
+    Picture picture = ReadPng(kept);
+    if (kept == path) std::remove(path.c_str());
+    return picture;
+  }
+
+  glm::vec2 ScreenOf(const glm::vec3& world) {
+    const platform::Camera* camera = platform::Camera::Main(this->world->engine);
+    return glm::vec2(camera->WorldToScreenPoint(world));
+  }
+
+  Content content;
+  std::unique_ptr<GameWorld> world;
+  platform::Graphics graphics;
+};
+
+// Near a colour of the court's look, allowing for light and shade.
+bool Like(glm::ivec3 pixel, const glm::vec3& color, int tolerance = 70) {
+  const glm::ivec3 expected(color * 255.0f);
+  return std::abs(pixel.r - expected.r) + std::abs(pixel.g - expected.g) +
+             std::abs(pixel.b - expected.b) <
+         tolerance;
+}
+
+TEST_F(CourtScreenshotTest, TheBallTheBoardTheFloorAndTheSkyShowInTheCourtsColours) {
+  for (size_t z = 1; z <= content.courts.size(); ++z) {
+    const Content::Court& court = content.courts[z - 1];
+    SCOPED_TRACE(court.name);
+    if (z > 1) {
+      world->Int("currentZone").SetValue(static_cast<int32_t>(z));
+      world->Raise("onRestartLevelButtonClicked");
+    }
+    world->State().SetValue(Constants::GameState::GameStarted);
+    world->runner.Step(2);
+    Shooter* shooter = Shooter::Active(world->engine);
+    ASSERT_NE(shooter, nullptr);
+    int balls = 0;
+    for (const auto& root : world->engine.Roots()) {
+      balls += root->GetComponent<Ball>() != nullptr && root->ActiveInHierarchy() ? 1 : 0;
+    }
+    EXPECT_EQ(balls, 1) << "the last court's ball went with it";
+    const Picture picture = Shoot("court" + std::to_string(z) + ".png");
+    ASSERT_EQ(picture.width, 540);
+
+    const glm::vec3 ball = shooter->LastPlacedBall()->GetTransform().Position();
+    EXPECT_TRUE(Like(picture.At(ScreenOf(ball)), court.look.ball, 120)) << "the ball";
+    const glm::vec3 board =
+        world->Zone(static_cast<int>(z))->FindChild("Hoop/Backboard")->GetTransform().Position();
+    EXPECT_TRUE(
+        Like(picture.At(ScreenOf(board + glm::vec3(0.5f, 0.3f, 0))), court.look.backboard, 120))
+        << "the board";
+    EXPECT_TRUE(Like(picture.At({10, 10}), court.look.sky, 40)) << "the sky";
+    EXPECT_TRUE(Like(picture.At(ScreenOf({4.5f, 0, 1.0f})), court.look.ground, 120)) << "the floor";
+  }
+}
+
+}  // namespace
+}  // namespace hoopcraft::testing
