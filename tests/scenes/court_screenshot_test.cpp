@@ -62,9 +62,9 @@ class CourtScreenshotTest : public ::testing::Test {
     return picture;
   }
 
-  glm::vec2 ScreenOf(const glm::vec3& world) {
-    const platform::Camera* camera = platform::Camera::Main(this->world->engine);
-    return glm::vec2(camera->WorldToScreenPoint(world));
+  glm::vec2 ScreenOf(const glm::vec3& point) {
+    const platform::Camera* camera = platform::Camera::Main(world->engine);
+    return glm::vec2(camera->WorldToScreenPoint(point));
   }
 
   Content content;

@@ -12,6 +12,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "scenes/content_loader.h"
+#include "platform/render/camera.h"
+#include "scenes/court_dressing.h"
 #include "scenes/court_layout.h"
 #include "shooting/ball.h"
 #include "shooting/movement_helpers.h"
@@ -89,25 +91,26 @@ TEST(CourtTest, AnExactThrowFromTheMiddleOfTheAreasCrossesTheRingPlaneJustPastIt
   }
 }
 
-TEST(CourtTest, TheCameraShowsEveryShootingPlaceAndTheWholeHoop) {
-  const float fieldOfView = 60;
-  const float aspect = 16.0f / 9.0f;
-  for (const Content::Court& court : BuiltIn().courts) {
-    const CourtLayout::CameraPose pose = CourtLayout::Camera(court, fieldOfView, aspect);
-    const glm::mat4 view =
-        glm::inverse(glm::translate(glm::mat4(1), pose.position) * glm::mat4_cast(pose.rotation));
-    const float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+TEST(CourtTest, TheCameraShowsEveryShootingPlaceAndTheWholeHoopOnThePortraitScreen) {
+  const Content content = BuiltIn();
+  GameWorld world(content);
+  world.LoadAndStart();
+  for (size_t z = 1; z <= content.courts.size(); ++z) {
+    const Content::Court& court = content.courts[z - 1];
+    world.Int("currentZone").SetValue(static_cast<int32_t>(z));
+    world.Raise("onRestartLevelButtonClicked");
+    const platform::Camera* camera = platform::Camera::Main(world.engine);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(&camera->Owner(), world.Zone(static_cast<int>(z))->FindChild("Camera"));
+    EXPECT_NEAR(camera->Aspect(), CourtDressing::kAspect, 1e-3f) << "the headless screen";
     for (const glm::vec3& point : CourtLayout::PointsToFrame(court)) {
-      const glm::vec3 eye = glm::vec3(view * glm::vec4(point, 1));
-      ASSERT_GT(eye.z, 0.5f) << court.name;
-      const glm::vec2 viewport(0.5f + 0.5f * eye.x / (eye.z * tanHalf * aspect),
-                               0.5f + 0.5f * eye.y / (eye.z * tanHalf));
-      EXPECT_TRUE(viewport.x > 0.02f && viewport.x < 0.98f && viewport.y > 0.02f &&
-                  viewport.y < 0.98f)
+      const glm::vec3 viewport = camera->WorldToViewportPoint(point);
+      EXPECT_TRUE(viewport.z > 0 && viewport.x > 0.02f && viewport.x < 0.98f &&
+                  viewport.y > 0.02f && viewport.y < 0.98f)
           << court.name << ": " << point.x << ", " << point.y << ", " << point.z << " at "
           << viewport.x << ", " << viewport.y;
     }
-    EXPECT_LT(pose.position.y, 8.0f) << "a view from the court, not from the sky";
+    EXPECT_LT(camera->GetTransform().Position().y, 8.0f) << "a view from the court";
   }
 }
 
