@@ -97,6 +97,15 @@ TEST_F(ShooterAimTest, TheArcIsTheLeastHeightUntilTheDistanceAsksForMore) {
   }
 }
 
+TEST_F(ShooterAimTest, AShooterStraightUnderTheTargetAimsStraightUpRatherThanAtNothing) {
+  shooter.shootingPosition = {0, 0, 6};
+  shooter.CalculateTargetPositionWithOffset();
+  shooter.CalculateRequiredShootingPercentage();
+  const glm::vec3 aim = shooter.GetShotPosition({20, game.Required() - 10});
+  EXPECT_TRUE(std::isfinite(aim.x) && std::isfinite(aim.y) && std::isfinite(aim.z));
+  ExpectNear(aim, {0, 3, 6});
+}
+
 TEST(ShooterForceTest, DevelopmentBuildsCanForceEveryThrowOntoTheTarget) {
   ShootingWorld game;
   Shooter& shooter = *game.shooter;

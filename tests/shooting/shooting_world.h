@@ -42,9 +42,10 @@ class ShootingWorld {
     ShootingWiring::Wire(*shooter, wire);
     ballTemplate = &MakeBall("Ball");
     Var<platform::ObjectRef>("shootingObject").SetValue(ballTemplate->Ref());
-    for (const char* name : {"onBallCreated", "onShoot", "onScoredTheShot", "onLateScoredTheShot",
-                             "onMissedTheShot", "onBallHitToTheGround", "onBallHitToTheRim",
-                             "onBallHitToTheBackboard", "onBallHitToTheCoin"}) {
+    for (const char* name :
+         {"onBallCreated", "onShoot", "onScoredTheShot", "onLateScoredTheShot", "onMissedTheShot",
+          "onBallHitToTheGround", "onBallHitToTheRim", "onBallHitToTheBackboard",
+          "onBallHitToTheCoin", "onBallHitToTheBomb", "onBallHitToTheXBlocker"}) {
       _notes.push_back(Channel(name).Observe([this, name](platform::GameObject* ball) {
         journal.push_back(std::to_string(engine.Time().FrameCount()) + " " + name);
         if (std::string(name) == "onShoot") thrown.push_back(ball);
