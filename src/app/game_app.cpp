@@ -15,10 +15,11 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/menu_scene.h"
 
 namespace hoopcraft {
 
-GameApp::GameApp(Options options)
+GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
     : _dataDir(std::move(options.dataDir)),
       _engine(std::make_unique<platform::Engine>(options.seed)),
       _scene(options.content) {
@@ -26,10 +27,18 @@ GameApp::GameApp(Options options)
   log.SetStderrEnabled(options.logToStderr);
   log.OpenFile((_dataDir / "hoopcraft.log").string());
   InstallServices();
+  _graphics = platform::InstallGraphics(*_engine, graphics);
   Catalogue::Create(*_engine, options.content.startingValues);
+  MenuScene::AddTo(_scene);
 }
 
 GameApp::~GameApp() = default;
+
+platform::GraphicsOptions GameApp::Headless() {
+  platform::GraphicsOptions options;
+  options.headless = true;
+  return options;
+}
 
 void GameApp::InstallServices() {
   platform::Engine& engine = *_engine;

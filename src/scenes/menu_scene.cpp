@@ -27,7 +27,7 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1};
 constexpr glm::vec2 kTopLeft{0, 1};
 constexpr glm::vec2 kTopRight{1, 1};
-constexpr glm::vec2 kButtonSize{640, 170};
+constexpr glm::vec2 kButtonSize{680, 160};
 
 void Wire(platform::Button& button, UiManager& manager, MenuButton::Action action) {
   button.Owner().AddComponent<MenuButton>(&manager, std::move(action));
@@ -109,10 +109,10 @@ void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manag
   kit.Card(panel, {900, 820});
   kit.Badge(panel, Icon::Cross, Palette::red, {0, 410});
   // GameOverMenu names the level when the panel opens.
-  auto& title = kit.Label("Title", panel, {840, 130}, {0, 170}, "LEVEL FAILED", 88, Palette::red);
+  auto& title = kit.Label("Title", panel, {840, 130}, {0, 170}, "LEVEL FAILED", 80, Palette::red);
   kit.Label("Message", panel, {780, 90}, {0, 50}, "Give it another shot!", 54, Palette::muted,
             false);
-  Wire(kit.PillButton("Retry", panel, kButtonSize, {0, -190}, Icon::Restart, "RETRY",
+  Wire(kit.PillButton("Retry", panel, kButtonSize, {0, -220}, Icon::Restart, "RETRY",
                       Palette::orange),
        manager, [](UiManager& ui) { ui.RestartGame(); });
   auto& menu = panel.AddComponent<GameOverMenu>();
@@ -127,31 +127,32 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   kit.Badge(panel, Icon::Trophy, Palette::gold, {0, 550});
   // The level-complete display names the level; the reward bar and the unlocked object come
   // with it.
-  kit.Label("Title", panel, {840, 130}, {0, 320}, "LEVEL COMPLETE", 84, Palette::ink);
+  kit.Label("Title", panel, {840, 130}, {0, 320}, "LEVEL COMPLETE", 76, Palette::ink);
   kit.Slot("RewardProgress", panel, kCentre, {780, 220}, {0, 110});
   kit.Slot("RewardObject", panel, kCentre, {420, 300}, {0, 110});
   kit.Slot("GetReward", panel, kCentre, {560, 140}, {0, -110});
   auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
                               Palette::green);
-  kit.Slot("Coins", next.Owner(), {1, 0.5f}, {150, 100}, {-30, 0});
+  // The coins the button pays hang on its corner like a price tag.
+  kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
   Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
 }
 
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1260}, -20);
-  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 610});
-  kit.Label("Title", panel, {840, 120}, {0, 410}, "SETTINGS", 84, Palette::ink);
+  kit.Card(panel, {900, 1300}, -20);
+  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 630});
+  kit.Label("Title", panel, {840, 120}, {0, 430}, "SETTINGS", 84, Palette::ink);
   const struct {
     const char* name;
     const char* text;
     Icon icon;
     float y;
   } rows[] = {
-      {"Sound", "SOUND", Icon::Sound, 240},
-      {"Music", "MUSIC", Icon::Music, 80},
-      {"Vibration", "VIBRATION", Icon::Vibrate, -80},
+      {"Sound", "SOUND", Icon::Sound, 260},
+      {"Music", "MUSIC", Icon::Music, 100},
+      {"Vibration", "VIBRATION", Icon::Vibrate, -60},
   };
   for (const auto& each : rows) {
     GameObject& row = kit.Placed(each.name, panel, kCentre, {780, 136}, {0, each.y});
@@ -166,7 +167,7 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
     // The switch itself comes with the player settings.
     kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
   }
-  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -300}, Icon::Play, "BACK", Palette::orange),
+  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange),
        manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
   Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -500}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),

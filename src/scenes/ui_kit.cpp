@@ -1,5 +1,9 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+
+#include "platform/render/font_library.h"
+#include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -87,16 +91,29 @@ GameObject& UiKit::Pill(const std::string& name, GameObject& parent, glm::vec2 a
   Placed("Lip", pill, {0.5f, 0.5f}, size, {0, -kLipDepth})
       .AddComponent<Image>(Darker(colour), Sprite::Circle());
   Stretched("Face", pill).AddComponent<Image>(colour, Sprite::Circle());
+  // The icon and the label are centred together, as one line.
   const float height = size.y;
   const float iconSize = height * 0.46f;
-  const float iconLeft = height * 0.38f;
-  Placed("Icon", pill, {0, 0.5f}, {iconSize, iconSize}, {iconLeft, 0})
+  const float gap = height * 0.14f;
+  const float fontSize = height * 0.38f;
+  const float textWidth = TextWidth(text, fontSize);
+  const float left = std::max(height * 0.3f, (size.x - iconSize - gap - textWidth) / 2);
+  Placed("Icon", pill, {0, 0.5f}, {iconSize, iconSize}, {left, 0})
       .AddComponent<Image>(Palette::card, Sprite::FromIcon(icon));
-  auto& label = Stretched("Label", pill, iconLeft + iconSize, 0, iconLeft, 0)
-                    .AddComponent<platform::TextLabel>(text, height * 0.4f);
+  auto& label = Stretched("Label", pill, left + iconSize + gap, 0, 0, 0)
+                    .AddComponent<platform::TextLabel>(text, fontSize);
   label.fontStyle = platform::FontStyle::Bold;
+  label.alignment = platform::TextAlignment::MiddleLeft;
   label.wrap = false;
   return pill;
+}
+
+float UiKit::TextWidth(const std::string& text, float fontSize) const {
+  auto* fonts = _engine.Service<platform::FontLibrary>();
+  const platform::Font* font = fonts ? fonts->Get(platform::FontStyle::Bold) : nullptr;
+  // Without the font nothing is drawn; a typical width keeps the icon where the text would be.
+  if (!font) return static_cast<float>(text.size()) * fontSize * 0.7f;
+  return platform::TextLayout::Measure(*font, platform::TextLayout::DecodeUtf8(text), fontSize);
 }
 
 platform::Button& UiKit::PillButton(const std::string& name, GameObject& parent, glm::vec2 size,

@@ -73,6 +73,9 @@ class UiKit {
                                 glm::vec2 anchor, glm::vec2 offset, platform::Icon icon);
 
  private:
+  // The width of a line of bold text, for centring an icon and a label together.
+  float TextWidth(const std::string& text, float fontSize) const;
+
   platform::Engine& _engine;
 };
 
