@@ -139,18 +139,25 @@ class MenuScreenshotTest : public ::testing::Test {
     if (!object) throw std::logic_error("no object at " + path);
     return *object;
   }
+  // The component of a kind on the object at a path.
+  template <class C>
+  C& Get(const std::string& path) {
+    C* component = At(path).GetComponent<C>();
+    if (!component) throw std::logic_error("nothing of that kind at " + path);
+    return *component;
+  }
   Rect ScreenRectOf(const std::string& path) {
-    return At(path).GetComponent<platform::RectTransform>()->ScreenRect();
+    return Get<platform::RectTransform>(path).ScreenRect();
   }
   // Where the layout puts a label's ink, in screen pixels of the 540×960 window.
   Rect InkOf(const std::string& path) {
-    const auto* label = At(path).GetComponent<platform::TextLabel>();
+    const auto* label = &Get<platform::TextLabel>(path);
     const Rect canvas = label->TextCanvasRect();
     constexpr float kScale = 0.5f;
     return {{canvas.min.x * kScale, (1920 - canvas.Max().y) * kScale}, canvas.size * kScale};
   }
   void Click(const std::string& path) {
-    ASSERT_TRUE(At(path).GetComponent<platform::Button>()->Click()) << path;
+    ASSERT_TRUE(Get<platform::Button>(path).Click()) << path;
     game->RunFrames(2);
   }
   platform::Variable<std::string>& State() {
@@ -192,8 +199,7 @@ TEST_F(MenuScreenshotTest, TheGameOverPanelIsTitledWithTheLevelWhereItsLayoutSay
   State().SetValue(GameState::GameStarted);
   State().SetValue(GameState::GameOver);
   game->RunFrames(60);
-  ASSERT_EQ(At("UI/GameOverMenu/Title").GetComponent<platform::TextLabel>()->text,
-            "LEVEL 7 FAILED");
+  ASSERT_EQ(Get<platform::TextLabel>("UI/GameOverMenu/Title").text, "LEVEL 7 FAILED");
   const Picture picture = Shoot("game_over.png");
   ExpectNotBlank(picture);
 

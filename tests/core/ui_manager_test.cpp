@@ -96,8 +96,17 @@ class UiManagerTest : public ::testing::Test {
   platform::Variable<int32_t>& Int(std::string_view name) {
     return engine.Assets().Get<platform::Variable<int32_t>>(name);
   }
-  GameObject& Panel(Menus menu) { return *manager->GetMenuObject(menu); }
-  float Alpha(Menus menu) { return Panel(menu).GetComponent<platform::CanvasGroup>()->alpha; }
+  GameObject& Panel(Menus menu) {
+    GameObject* panel = manager->GetMenuObject(menu);
+    if (!panel) throw std::logic_error("the panel is gone");
+    return *panel;
+  }
+  platform::CanvasGroup& Group(Menus menu) {
+    auto* group = Panel(menu).GetComponent<platform::CanvasGroup>();
+    if (!group) throw std::logic_error(Panel(menu).Name() + " has no canvas group");
+    return *group;
+  }
+  float Alpha(Menus menu) { return Group(menu).alpha; }
   // The names of the panels switched on.
   std::vector<std::string> Shown() {
     std::vector<std::string> shown;
@@ -351,8 +360,8 @@ TEST_F(UiManagerTest, AnActiveLoadingPanelAtStartIsHidden) {
 TEST_F(UiManagerTest, TheLoaderFadesTheCurrentPanelOverTheFadeTimeThenCallsBack) {
   Start();
   manager->ShowMenu(Menus::PauseMenu);
-  Panel(Menus::PauseMenu).GetComponent<platform::CanvasGroup>()->alpha = 0;
-  Panel(Menus::LoadingMenu).GetComponent<platform::CanvasGroup>()->alpha = 1;
+  Group(Menus::PauseMenu).alpha = 0;
+  Group(Menus::LoadingMenu).alpha = 1;
   int shown = 0;
   manager->ShowLoader([&shown] { ++shown; });
   EXPECT_TRUE(Panel(Menus::LoadingMenu).ActiveSelf());

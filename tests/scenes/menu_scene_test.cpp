@@ -50,6 +50,13 @@ class MenuSceneTest : public ::testing::Test {
     if (!object) throw std::logic_error("no object at " + path);
     return *object;
   }
+  // The component of a kind on the object at a path.
+  template <class C>
+  C& Get(const std::string& path) {
+    C* component = At(path).GetComponent<C>();
+    if (!component) throw std::logic_error("nothing of that kind at " + path);
+    return *component;
+  }
   platform::Button& ButtonAt(const std::string& path) {
     auto* button = At(path).GetComponent<platform::Button>();
     if (!button) throw std::logic_error("no button at " + path);
@@ -67,7 +74,7 @@ class MenuSceneTest : public ::testing::Test {
 
   // The middle of an object as the player sees it, in screen pixels.
   glm::vec2 CentreOf(const std::string& path) {
-    return At(path).GetComponent<platform::RectTransform>()->ScreenRect().Center();
+    return Get<platform::RectTransform>(path).ScreenRect().Center();
   }
   void Tap(glm::vec2 screen) {
     pointer().ScriptPress(screen);
@@ -141,7 +148,7 @@ TEST_F(MenuSceneTest, ThePlacesForLaterDisplaysAreEmpty) {
 }
 
 TEST_F(MenuSceneTest, TheMainMenuShowsTheLevelAndThePromptOnlyWhileTheLevelWaits) {
-  auto& level = *At("UI/MainMenu/Level/Text").GetComponent<platform::TextLabel>();
+  auto& level = Get<platform::TextLabel>("UI/MainMenu/Level/Text");
   EXPECT_EQ(level.text, "Level 1");
   EXPECT_TRUE(At("UI/MainMenu/TapToPlay").ActiveSelf());
   world.State().SetValue(GameState::GameStarted);
@@ -215,8 +222,7 @@ TEST_F(MenuSceneTest, ALostLevelShowsItsPanelASecondLaterAndRetryRestartsIt) {
   EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
   world.runner.Step(1);
   EXPECT_THAT(Shown(), ElementsAre("GameOverMenu"));
-  EXPECT_EQ(At("UI/GameOverMenu/Title").GetComponent<platform::TextLabel>()->text,
-            "LEVEL 7 FAILED");
+  EXPECT_EQ(Get<platform::TextLabel>("UI/GameOverMenu/Title").text, "LEVEL 7 FAILED");
 
   Tap(CentreOf("UI/GameOverMenu/Retry"));
   EXPECT_EQ(State(), GameState::Init);
@@ -233,7 +239,7 @@ TEST_F(MenuSceneTest, AWonLevelShowsItsPanelAndNextLevelAdvances) {
   EXPECT_EQ(State(), GameState::Init);
   EXPECT_THAT(world.ActiveLevels(), ElementsAre("1/2"));
   EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
-  EXPECT_EQ(At("UI/MainMenu/Level/Text").GetComponent<platform::TextLabel>()->text, "Level 2");
+  EXPECT_EQ(Get<platform::TextLabel>("UI/MainMenu/Level/Text").text, "Level 2");
 }
 
 TEST_F(MenuSceneTest, QuitRaisesOnGameQuitAndStartsTheSceneAfreshAtTheEndOfTheFrame) {
