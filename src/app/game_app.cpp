@@ -15,6 +15,7 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
 
 namespace hoopcraft {
@@ -29,6 +30,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   InstallServices();
   _graphics = platform::InstallGraphics(*_engine, graphics);
   Catalogue::Create(*_engine, options.content.startingValues);
+  HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
 }
 

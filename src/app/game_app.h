@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shot_advisor.h"
 #include "platform/app/engine.h"
 #include "platform/app/graphics.h"
 #include "scenes/content.h"
@@ -16,7 +17,8 @@ namespace hoopcraft {
 // bot: the engine with its services (stores in the data directory, recording haptics and
 // audio, the log file, the graphics: a window or, headless, the null renderer, so that every
 // run has the same UI), the shared-asset catalogue with the content's starting values, and the
-// game scene built from the content, menus included.
+// game scene built from the content, with the swipe HUD (HudBuilder) and the menus (MenuScene)
+// after the courts.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start
@@ -55,6 +57,10 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
+  // The shooter's advisor for automation and the bot; nullptr while the game has no shooter.
+  ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
+  void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
+
   // One JSON object: frames run, the game state, zone, level within the zone, overall level.
   std::string Summary();
 
@@ -65,6 +71,7 @@ class GameApp {
   std::unique_ptr<platform::Engine> _engine;
   platform::Graphics _graphics;
   GameScene _scene;
+  std::unique_ptr<ShotAdvisor> _shotAdvisor;
   bool _started = false;
 };
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/automation_console.h"
 #include "app/data_directory.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
@@ -25,6 +27,7 @@ struct Flags {
   std::optional<std::string> dataDir;
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
+  bool automation = false;
   hoopcraft::WindowedGame::Options window;
 };
 
@@ -37,6 +40,13 @@ std::optional<Number> ParseNumber(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+// Empty when all is well, else the message. Swipe is the one play mode the game has so far.
+std::string ReadMode(const std::optional<std::string>& mode) {
+  if (!mode || *mode == "swipe") return {};
+  if (*mode == "tap") return "--mode tap: tap mode is not available yet";
+  return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
 }
 
 // Empty when all is well, else the message.
@@ -126,6 +136,10 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
   game.Start();
+  if (flags.automation) {
+    hoopcraft::AutomationConsole console(game, std::cin, std::cout);
+    return console.Run();
+  }
   if (!flags.frames) {
     game.RunUntilQuit();
     return 0;
@@ -140,8 +154,16 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   CLI::App app{"Hoopcraft: a 3D basketball shooting game"};
   std::optional<std::string> frames;
   std::optional<std::string> seed;
-  app.add_flag("--headless", flags.headless, "Run without a window: 1/60 s frames, no rendering");
-  app.add_option("--frames", frames, "Run this many frames, print a summary, exit")->type_name("N");
+  std::optional<std::string> mode;
+  auto* headless = app.add_flag("--headless", flags.headless,
+                                "Run without a window: 1/60 s frames, no rendering");
+  auto* framesOption =
+      app.add_option("--frames", frames, "Run this many frames, print a summary, exit")
+          ->type_name("N");
+  app.add_flag("--automation", flags.automation,
+               "Take JSON commands on stdin, one a line, and answer each on stdout (headless)")
+      ->excludes(framesOption)
+      ->needs(headless);
   app.add_option("--data-dir", flags.dataDir,
                  "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
                  "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")
@@ -149,6 +171,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
+  app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   try {
@@ -158,8 +181,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
     return kUsageError;
   }
-  for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadScreenshot(screenshotFrames, flags)}) {
+  for (const std::string& problem : {ReadNumbers(frames, seed, flags), ReadMode(mode),
+                                     ReadScreenshot(screenshotFrames, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

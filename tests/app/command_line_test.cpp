@@ -32,6 +32,10 @@ TEST(CommandLineTest, BadFlagValuesExitWithStatus2AndSayWhatIsWrong) {
       {{"--headless", "--volume", "3"}, "--volume"},
       {{"--headless", "--content", "/no/such/content.json"},
        "/no/such/content.json: does not exist"},
+      {{"--headless", "--automation", "--mode", "other"},
+       "--mode: \"other\" is not a play mode (swipe or tap)"},
+      {{"--headless", "--automation", "--mode", "tap"}, "tap mode is not available yet"},
+      {{"--headless", "--automation", "--frames", "5"}, "--frames excludes --automation"},
   };
   for (const BadFlagCase& each : cases) {
     SCOPED_TRACE(::testing::PrintToString(each.args));

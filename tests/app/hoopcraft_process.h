@@ -34,9 +34,11 @@ inline std::string ReadAll(const std::filesystem::path& file) {
 }
 
 // `environment` holds NAME=value pairs; HOOPCRAFT_DATA_DIR points into a scratch directory
-// unless given, so that no run touches the real user's data.
+// unless given, so that no run touches the real user's data. `input` is the run's standard
+// input (empty: none, so that a run waiting for input ends at once).
 inline ProcessResult RunHoopcraft(const std::vector<std::string>& args,
-                                  std::vector<std::string> environment = {}) {
+                                  std::vector<std::string> environment = {},
+                                  const std::string& input = {}) {
   TempDir scratch;
   bool dataDirGiven = false;
   for (const std::string& each : environment) {
@@ -48,6 +50,8 @@ inline ProcessResult RunHoopcraft(const std::vector<std::string>& args,
   for (const std::string& each : environment) command += " " + Quoted(each);
   command += " timeout 60 " + Quoted(HOOPCRAFT_BINARY);
   for (const std::string& arg : args) command += " " + Quoted(arg);
+  std::ofstream(scratch.Path() / "in") << input;
+  command += " <" + Quoted((scratch.Path() / "in").string());
   command += " >" + Quoted((scratch.Path() / "out").string());
   command += " 2>" + Quoted((scratch.Path() / "err").string());
   const int raw = std::system(command.c_str());

@@ -12,11 +12,15 @@ PointerLink::PointerLink(Engine& engine, Window* window) {
       if (Pointer* pointer = engine.Service<Pointer>()) pointer->HandleSdlEvent(event);
     });
   }
-  _frame = engine.Phase(FramePhase::Input).Observe([&engine] {
+  auto share = [&engine] {
     if (Pointer* pointer = engine.Service<Pointer>()) {
       pointer->SetScreenSize(glm::vec2(Renderer::ScreenSizeOf(engine)));
     }
-  });
+  };
+  // At once too: a script that places the pointer before the first frame converts viewport
+  // points with the pointer's screen size.
+  share();
+  _frame = engine.Phase(FramePhase::Input).Observe(share);
 }
 
 }  // namespace hoopcraft::platform

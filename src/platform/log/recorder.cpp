@@ -1,5 +1,6 @@
 #include "platform/log/recorder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace hoopcraft::platform {
@@ -16,10 +17,14 @@ void Recorder::Record(std::string kind, const nlohmann::json& fields) {
 }
 
 std::vector<const Recorder::Event*> Recorder::Since(uint64_t seq) const {
+  // Sequence numbers rise with each event: a reader polling for the newest few does not pay
+  // for the whole record.
+  const auto first =
+      std::upper_bound(_events.begin(), _events.end(), seq,
+                       [](uint64_t after, const Event& event) { return after < event.seq; });
   std::vector<const Event*> result;
-  for (const Event& event : _events) {
-    if (event.seq > seq) result.push_back(&event);
-  }
+  result.reserve(static_cast<size_t>(_events.end() - first));
+  for (auto it = first; it != _events.end(); ++it) result.push_back(&*it);
   return result;
 }
 

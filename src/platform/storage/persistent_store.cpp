@@ -61,6 +61,10 @@ bool PersistentStore::HasKey(std::string_view key) {
   return _impl->database->HasKey(key);
 }
 
+std::optional<StoreValueType> PersistentStore::TypeOf(std::string_view key) {
+  return _impl->database->TypeOf(key);
+}
+
 const std::optional<std::filesystem::path>& PersistentStore::SetAsidePath() const {
   return _impl->database->SetAsidePath();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/storage/store_options.h"
+#include "platform/storage/store_value_type.h"
 
 namespace hoopcraft::platform {
 
@@ -38,6 +39,9 @@ class PersistentStore : public EngineService {
   void SaveString(std::string_view key, std::string_view value);
 
   bool HasKey(std::string_view key);
+  // The type the key was saved with, so that a reader that knows no schema (the automation
+  // console) can read it without a type warning; empty when absent.
+  std::optional<StoreValueType> TypeOf(std::string_view key);
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;

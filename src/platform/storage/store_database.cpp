@@ -455,6 +455,19 @@ bool StoreDatabase::HasKey(std::string_view key) {
   return code == SQLITE_ROW;
 }
 
+std::optional<StoreValueType> StoreDatabase::TypeOf(std::string_view key) {
+  if (!_connection) return std::nullopt;
+  sqlite3_stmt* select = _connection->select.get();
+  ResetOnExit reset(select);
+  if (!Seek(key)) return std::nullopt;
+  const std::string_view stored = ColumnText(select, 0);
+  for (StoreValueType type : {StoreValueType::Int32, StoreValueType::Int64, StoreValueType::Bool,
+                              StoreValueType::String}) {
+    if (stored == StoreValueTypeName(type)) return type;
+  }
+  return std::nullopt;
+}
+
 void StoreDatabase::DeleteKey(std::string_view key) {
   if (!_connection) return;
   sqlite3_stmt* erase = _connection->erase.get();

@@ -9,15 +9,11 @@
 
 #include "platform/log/logger.h"
 #include "platform/storage/store_options.h"
+#include "platform/storage/store_value_type.h"
 
 namespace hoopcraft::platform {
 
 struct StoreConnection;  // the SQLite connection and its prepared statements
-
-enum class StoreValueType { Int32, Int64, Bool, String };
-
-// The name stored with each value, and used in log lines.
-std::string_view StoreValueTypeName(StoreValueType type);
 
 // One store file: a table of key, type and value in SQLite, in write-ahead-log mode, written
 // through prepared statements (keys and values are always bound, never spliced into SQL).
@@ -45,6 +41,8 @@ class StoreDatabase {
   void SaveInteger(std::string_view key, StoreValueType type, int64_t value);
   void SaveString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key);
+  // The type the key was saved with; empty when absent (or when the stored type is unknown).
+  std::optional<StoreValueType> TypeOf(std::string_view key);
   void DeleteKey(std::string_view key);
 
   const std::filesystem::path& File() const { return _file; }

@@ -34,6 +34,21 @@ TEST(PointerLinkTest, ThePointerCameraAndUiShareOneScreenHeadless) {
   EXPECT_FLOAT_EQ(viewport.y, pointer.ViewportPosition().y);
 }
 
+TEST(PointerLinkTest, ThePointerKnowsTheScreenBeforeTheFirstFrame) {
+  Engine engine;
+  engine.Log().SetStderrEnabled(false);
+  engine.SetService(std::make_unique<Pointer>(engine));
+  GraphicsOptions options;
+  options.headless = true;
+  options.headlessScreen = {720, 1280};
+  InstallGraphics(engine, options);
+  Pointer& pointer = *engine.Service<Pointer>();
+  pointer.ScriptPress(pointer.FromViewport({0.25f, 0.5f}));
+  Runner(engine).Step();
+  EXPECT_EQ(pointer.Position(), glm::vec2(180, 640));
+  EXPECT_EQ(pointer.ViewportPosition(), glm::vec2(0.25f, 0.5f));
+}
+
 TEST(PointerLinkTest, GraphicsBringAPointerWhenNoneIsInstalled) {
   Engine engine;
   engine.Log().SetStderrEnabled(false);

@@ -69,15 +69,6 @@ TEST_F(LifecycleTest, AnObjectCreatedInactiveLoadsOnlyWhenFirstActive) {
               ElementsAre("late.OnLoad", "late.OnActivate", "late.OnStart", "late.OnUpdate"));
 }
 
-}  // namespace
-}  // namespace hoopcraft::platform
-
-namespace hoopcraft::platform {
-namespace {
-
-using ::testing::ElementsAre;
-using testing::Probe;
-
 // Activates another object from inside its own OnUpdate.
 class Activator : public ComponentOf<Activator> {
  public:
@@ -104,21 +95,7 @@ class SelfDestroyer : public ComponentOf<SelfDestroyer> {
   bool _now;
 };
 
-class LifecycleOrderTest : public ::testing::Test {
- protected:
-  GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
-    GameObject& object = engine.CreateObject(name, parent);
-    object.AddComponent<Probe>(&journal, name);
-    return object;
-  }
-  std::vector<std::string> Take() { return std::exchange(journal, {}); }
-
-  std::vector<std::string> journal;  // outlives the engine, whose objects write to it
-  Engine engine;
-  Runner runner{engine};
-};
-
-TEST_F(LifecycleOrderTest, ComponentActivatedDuringTheUpdateWalkFirstUpdatesNextFrame) {
+TEST_F(LifecycleTest, ComponentActivatedDuringTheUpdateWalkFirstUpdatesNextFrame) {
   GameObject& sleeper = Make("sleeper");
   sleeper.SetActive(false);
   GameObject& waker = engine.CreateObject("waker");
@@ -129,7 +106,7 @@ TEST_F(LifecycleOrderTest, ComponentActivatedDuringTheUpdateWalkFirstUpdatesNext
   EXPECT_THAT(Take(), ElementsAre("sleeper.OnStart", "sleeper.OnUpdate"));
 }
 
-TEST_F(LifecycleOrderTest, DeferredDestroyWaitsForTheEndOfTheFrameAndGoesChildrenFirst) {
+TEST_F(LifecycleTest, DeferredDestroyWaitsForTheEndOfTheFrameAndGoesChildrenFirst) {
   GameObject& parent = Make("parent");
   Make("child", &parent);
   parent.AddComponent<SelfDestroyer>(false);
@@ -148,7 +125,7 @@ TEST_F(LifecycleOrderTest, DeferredDestroyWaitsForTheEndOfTheFrameAndGoesChildre
   EXPECT_EQ(engine.Find("after"), &after);
 }
 
-TEST_F(LifecycleOrderTest, DestroyNowDuringTheWalkStopsTheDestroyedComponentsAtOnce) {
+TEST_F(LifecycleTest, DestroyNowDuringTheWalkStopsTheDestroyedComponentsAtOnce) {
   GameObject& first = engine.CreateObject("first");
   first.AddComponent<SelfDestroyer>(true);
   first.AddComponent<Probe>(&journal, "first");
@@ -159,7 +136,7 @@ TEST_F(LifecycleOrderTest, DestroyNowDuringTheWalkStopsTheDestroyedComponentsAtO
                                   "first.OnDeactivate", "first.OnDestroy", "second.OnUpdate"));
 }
 
-TEST_F(LifecycleOrderTest,
+TEST_F(LifecycleTest,
        AnInactiveObjectIsDestroyedWithoutDeactivationAndANeverLoadedOneSilently) {
   GameObject& loaded = Make("loaded");
   GameObject& never = Make("never");
@@ -172,7 +149,7 @@ TEST_F(LifecycleOrderTest,
   EXPECT_THAT(Take(), ElementsAre("loaded.OnDestroy"));
 }
 
-TEST_F(LifecycleOrderTest, InstantiateCopiesTheTreeAndBringsAnActiveCopyAliveAtOnce) {
+TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndBringsAnActiveCopyAliveAtOnce) {
   GameObject& templ = Make("ball");
   Make("model", &templ);
   templ.GetTransform().SetLocalPosition({1, 2, 3});
@@ -200,7 +177,7 @@ TEST_F(LifecycleOrderTest, InstantiateCopiesTheTreeAndBringsAnActiveCopyAliveAtO
                                   "model.OnUpdate", "copy-ball.OnUpdate", "copy-model.OnUpdate"));
 }
 
-TEST_F(LifecycleOrderTest, AnInactiveTemplateGivesAnInactiveCopyThatLoadsWhenSwitchedOn) {
+TEST_F(LifecycleTest, AnInactiveTemplateGivesAnInactiveCopyThatLoadsWhenSwitchedOn) {
   GameObject& templ = Make("template");
   templ.SetActive(false);
   runner.Step();
@@ -210,7 +187,7 @@ TEST_F(LifecycleOrderTest, AnInactiveTemplateGivesAnInactiveCopyThatLoadsWhenSwi
   EXPECT_THAT(Take(), ElementsAre("template.OnLoad", "template.OnActivate"));
 }
 
-TEST_F(LifecycleOrderTest, AppPauseAndQuitReachActiveComponentsOnly) {
+TEST_F(LifecycleTest, AppPauseAndQuitReachActiveComponentsOnly) {
   Make("on");
   Make("off").SetActive(false);
   runner.Step();
@@ -220,7 +197,7 @@ TEST_F(LifecycleOrderTest, AppPauseAndQuitReachActiveComponentsOnly) {
   EXPECT_THAT(Take(), ElementsAre("on.OnAppPause(true)", "on.OnAppQuit"));
 }
 
-TEST_F(LifecycleOrderTest, SubscriptionsEndAtDeactivationOrDestruction) {
+TEST_F(LifecycleTest, SubscriptionsEndAtDeactivationOrDestruction) {
   struct Listener : ComponentOf<Listener> {
     explicit Listener(EventChannel<int>* source) : channel(source) {}
     void OnActivate() override {

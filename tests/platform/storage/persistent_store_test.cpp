@@ -92,6 +92,23 @@ TEST_F(PersistentStoreTest, ALaterSaveReplacesTheValueEvenWithAnotherType) {
   EXPECT_EQ(store->LoadInt64("Mixed", 0), 99);
 }
 
+TEST_F(PersistentStoreTest, TypeOfNamesTheTypeOfTheLastSaveWithoutAWarning) {
+  auto store = Open();
+  store->SaveInt("int", 1);
+  store->SaveInt64("int64", 1);
+  store->SaveBool("bool", true);
+  store->SaveString("string", "1");
+  store->SaveString("changed", "text");
+  store->SaveBool("changed", false);
+  EXPECT_EQ(store->TypeOf("int"), StoreValueType::Int32);
+  EXPECT_EQ(store->TypeOf("int64"), StoreValueType::Int64);
+  EXPECT_EQ(store->TypeOf("bool"), StoreValueType::Bool);
+  EXPECT_EQ(store->TypeOf("string"), StoreValueType::String);
+  EXPECT_EQ(store->TypeOf("changed"), StoreValueType::Bool);
+  EXPECT_EQ(store->TypeOf("missing"), std::nullopt);
+  EXPECT_THAT(Complaints(), IsEmpty());
+}
+
 TEST_F(PersistentStoreTest, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
   const std::string key = "x'); DROP TABLE entries; --";
   auto store = Open();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <variant>
+
+#include "platform/scene/game_object.h"
+
+namespace hoopcraft {
+
+// The input that throws the waiting ball exactly at the target.
+struct AimAdvice {
+  // Swipe mode: the shot strength the power bar must report ([sideways, percent]) and a swipe,
+  // in viewport units (0…1, y up) over `seconds`, that produces it.
+  struct Swipe {
+    glm::vec2 strength{0};
+    glm::vec2 from{0};
+    glm::vec2 to{0};
+    float seconds = 0.2f;
+  };
+  // Tap mode: the power (0…100) at which to tap.
+  struct Tap {
+    float power = 50;
+  };
+
+  std::variant<Swipe, Tap> input;
+};
+
+// What the automation console (and the bot) asks of the shooter in play: the seam through which
+// a shooter tells where its ball is and how to throw it. The game has none until a shooter is
+// assembled; GameApp then holds the shooter's advisor.
+class ShotAdvisor {
+ public:
+  virtual ~ShotAdvisor() = default;
+
+  // Empty when no ball is waiting to be thrown.
+  virtual std::optional<AimAdvice> Aim() const = 0;
+  // The ball placed last (waiting or in flight), or nullptr when none is in the scene.
+  virtual platform::GameObject* LastPlacedBall() const = 0;
+};
+
+}  // namespace hoopcraft
