@@ -16,6 +16,7 @@
 #include "app/game_app.h"
 #include "core/constants/game_state.h"
 #include "platform/app/window.h"
+#include "platform/input/pointer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/shared/variable.h"
 #include "platform/ui/button.h"
@@ -192,6 +193,17 @@ TEST_F(MenuScreenshotTest, TheMainMenuShowsTheLevelAndTheTapToPlayPrompt) {
   const Rect laidOut = InkOf("UI/MainMenu/Level/Text");
   EXPECT_NEAR(drawn.Center().x, laidOut.Center().x, 3);
   EXPECT_NEAR(drawn.Center().y, laidOut.Center().y, 6);
+
+  // A tap on the prompt, through the window's pointer, starts play and the prompt goes.
+  auto& pointer = *game->GetEngine().Service<platform::Pointer>();
+  pointer.ScriptPress(prompt.Center());
+  game->RunFrames(1);
+  pointer.ScriptRelease();
+  game->RunFrames(2);
+  ASSERT_EQ(State().Value(), GameState::GameStarted);
+  const Picture playing = Shoot("playing.png");
+  EXPECT_TRUE(Inside(playing.Where(IsPromptOrange), prompt).empty());
+  EXPECT_GT(Inside(playing.Where(IsWhite), level).size(), 500u) << "the level label stays";
 }
 
 TEST_F(MenuScreenshotTest, TheGameOverPanelIsTitledWithTheLevelWhereItsLayoutSays) {
