@@ -311,6 +311,10 @@ json AutomationConsole::HandleSwipe(const AutomationRequest& request) {
     pointer.ScriptMove(pointer.FromViewport(glm::mix(from, to, t)));
     runner.Step();
   }
+  // The finger rests one frame at `to` before it lifts: the gesture code measures a frame
+  // behind the pointer, so a release in the frame right after the last move would be measured
+  // from the next-to-last position.
+  if (!_engine.QuitRequested()) runner.Step();
   pointer.ScriptRelease();
   if (!_engine.QuitRequested()) runner.Step();
   return FrameAnswer();

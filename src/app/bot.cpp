@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <glm/vec2.hpp>
 #include <stdexcept>
 
 #include "app/swipe_shot_advisor.h"
@@ -15,6 +14,8 @@
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "shooting/shooter.h"
 
 namespace hoopcraft {
@@ -28,6 +29,8 @@ using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 // The power bar reports whole points up to its maxStrength; a swipe of 0 throws nothing, so the
 // weakest throw is one point.
 constexpr float kWeakestSwipe = 1;
+// How long a tap that the game has not answered yet waits before it is tried again.
+constexpr double kTapAgainSeconds = 0.5;
 
 }  // namespace
 
@@ -89,14 +92,23 @@ bool Bot::Play(double stallSeconds) {
   return !stalled;
 }
 
+bool Bot::Done() const {
+  if (_options.throws > 0 && static_cast<int>(_throws.size()) >= _options.throws) return true;
+  return _summary.levelsWon + _summary.levelsLost >= _options.levels;
+}
+
+bool Bot::InState(const std::string& state) const {
+  return _engine.Assets().Get<platform::Variable<std::string>>("gameState").Value() == state;
+}
+
+// ---- Levels ----------------------------------------------------------------------------------
+
 void Bot::HandleGameState(const std::string& state) {
-  auto& assets = _engine.Assets();
   if (state == GameState::Init) {
     _throwsInLevel = 0;
     if (Done()) return;
-    // A tap on the prompt, a moment after the menu shows.
-    _startTimer = _engine.Timers().After(_options.thinkSeconds, [&assets] {
-      assets.Get<platform::Variable<std::string>>("gameState").SetValue(GameState::GameStarted);
+    _tapTimer = _engine.Timers().After(_options.thinkSeconds, [this] {
+      TapWhile(kPlayPrompt, [this] { return InState(GameState::Init); });
     });
     return;
   }
@@ -106,16 +118,37 @@ void Bot::HandleGameState(const std::string& state) {
   _throwTimer.Dispose();
   (won ? _summary.levelsWon : _summary.levelsLost) += 1;
   // The level ends inside the result of its last throw: its line comes after that throw's.
+  const int32_t level = _engine.Assets().Get<platform::Variable<int32_t>>("currentLevel").Value();
   _levelLineTimer = _engine.Timers().After(
-      0, [this, won, level = assets.Get<platform::Variable<int32_t>>("currentLevel").Value()] {
-        Print(fmt::format("level {} {}", level, won ? "won" : "lost"));
-      });
+      0, [this, won, level] { Print(fmt::format("level {} {}", level, won ? "won" : "lost")); });
   if (Done()) return;
-  const char* button = won ? "onNextLevelButtonClicked" : "onRestartLevelButtonClicked";
-  _buttonTimer = _engine.Timers().After(_options.buttonSeconds, [&assets, button] {
-    assets.Get<platform::EventChannel<void>>(button).Raise();
+  // The panel shows a second after the level's end; the button is tapped once it is there.
+  _tapTimer = _engine.Timers().After(1.0 + _options.thinkSeconds, [this, won] {
+    TapWhile(won ? kNextLevelButton : kRetryButton,
+             [this, won] { return InState(won ? GameState::GameComplete : GameState::GameOver); });
   });
 }
+
+void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
+  if (!wanted()) return;
+  // Its own timer: the tap's answer may already have started the next wait on `_tapTimer`.
+  auto again = [this, path, wanted] {
+    _tapAgainTimer =
+        _engine.Timers().After(kTapAgainSeconds, [this, path, wanted] { TapWhile(path, wanted); });
+  };
+  platform::GameObject* control = _engine.Find(path);
+  const auto* rect = control ? control->GetComponent<platform::RectTransform>() : nullptr;
+  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive()) {
+    again();
+    return;
+  }
+  const glm::vec2 at = _pointer->ToViewport(rect->ScreenRect().Center());
+  Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
+           Step{Helpers::StrengthSwipe::Action::Release, at}}},
+         again);
+}
+
+// ---- Throws ----------------------------------------------------------------------------------
 
 void Bot::HandleBallCreated() {
   // The shooter writes the required strength right after this: read it at the throw.
@@ -124,56 +157,31 @@ void Bot::HandleBallCreated() {
 
 void Bot::ThrowBall() {
   const Shooter* shooter = Shooter::Active(_engine);
-  if (shooter == nullptr || !shooter->IsBallWaiting() || _swipeStepper.IsActive()) return;
-  auto& assets = _engine.Assets();
+  if (shooter == nullptr || !shooter->IsBallWaiting()) return;
+  if (_scriptStepper.IsActive()) {
+    HandleBallCreated();
+    return;
+  }
   _aiming = {};
-  _aiming.level = assets.Get<platform::Variable<int32_t>>("currentLevel").Value();
+  _aiming.level = _engine.Assets().Get<platform::Variable<int32_t>>("currentLevel").Value();
   _aiming.number = _throwsInLevel + 1;
   _aiming.required = shooter->ExactStrength().y;
   _aiming.thrown = DrawStrength(_aiming.required);
-  _swipe = Helpers::StrengthSwipe::For(*_bar, {0, _aiming.thrown}).Steps();
-  _swipeStep = 0;
-  _swipeStepper = _engine.Timers().EveryFrame([this](float /*deltaTime*/) { SwipeStep(); });
-}
-
-// One pointer step a frame; each takes effect in the frame after.
-void Bot::SwipeStep() {
-  if (_swipeStep < _swipe.size()) {
-    Helpers::StrengthSwipe::Apply(*_pointer, _swipe[_swipeStep++]);
-    _aimingActive = true;
-    return;
-  }
-  _swipeStepper.Dispose();
-  _aimingActive = false;
-  // A swipe that threw nothing (the ball was not ready yet): try again in a moment.
-  const Shooter* shooter = Shooter::Active(_engine);
-  if (shooter != nullptr && shooter->IsBallWaiting()) HandleBallCreated();
+  _swiping = true;
+  Script(Helpers::StrengthSwipe::For(*_bar, {0, _aiming.thrown}).Steps(), [this] {
+    _swiping = false;
+    // A swipe that threw nothing (the ball was not ready yet): try again in a moment.
+    const Shooter* waiting = Shooter::Active(_engine);
+    if (waiting != nullptr && waiting->IsBallWaiting()) HandleBallCreated();
+  });
 }
 
 void Bot::HandleGestureEnd(const glm::vec2& strength) {
-  if (_aimingActive) _aiming.thrown = strength.y;
-}
-
-bool Bot::Done() const {
-  if (_options.throws > 0 && static_cast<int>(_throws.size()) >= _options.throws) return true;
-  return _summary.levelsWon + _summary.levelsLost >= _options.levels;
-}
-
-float Bot::DrawStrength(float required) {
-  const double sigma = (1.0 - _options.skill) * StayInRangePercentage();
-  double error = sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
-  if (_options.strengthError) error = *_options.strengthError;
-  const float strength = static_cast<float>(RoundHalfToEven(static_cast<float>(required + error)));
-  return std::clamp(strength, kWeakestSwipe, static_cast<float>(_bar->maxStrength));
-}
-
-double Bot::StayInRangePercentage() const {
-  const Shooter* shooter = Shooter::Active(_engine);
-  return shooter != nullptr ? shooter->stayInRangePercentage : 25.0;
+  if (_swiping) _aiming.thrown = strength.y;
 }
 
 void Bot::HandleShoot(platform::GameObject* ball) {
-  if (!_aimingActive) return;
+  if (!_swiping) return;
   ++_throwsInLevel;
   ++_summary.throws;
   _lastProgressFrame = _engine.Time().FrameCount();
@@ -191,6 +199,40 @@ void Bot::HandleResult(platform::GameObject* ball, bool scored) {
   _throws.push_back(shot);
   Print(Describe(shot));
 }
+
+float Bot::DrawStrength(float required) {
+  const double sigma = (1.0 - _options.skill) * StayInRangePercentage();
+  double error = sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
+  if (_options.strengthError) error = *_options.strengthError;
+  const float strength = static_cast<float>(RoundHalfToEven(static_cast<float>(required + error)));
+  return std::clamp(strength, kWeakestSwipe, static_cast<float>(_bar->maxStrength));
+}
+
+double Bot::StayInRangePercentage() const {
+  const Shooter* shooter = Shooter::Active(_engine);
+  return shooter != nullptr ? shooter->stayInRangePercentage : 25.0;
+}
+
+// ---- The pointer -----------------------------------------------------------------------------
+
+void Bot::Script(std::vector<Step> steps, std::function<void()> done) {
+  _script = std::move(steps);
+  _scriptStep = 0;
+  _scriptDone = std::move(done);
+  _scriptStepper = _engine.Timers().EveryFrame([this](float /*deltaTime*/) { ScriptStep(); });
+}
+
+void Bot::ScriptStep() {
+  if (_scriptStep < _script.size()) {
+    Helpers::StrengthSwipe::Apply(*_pointer, _script[_scriptStep++]);
+    return;
+  }
+  // The last step took effect in this frame's input phase.
+  _scriptStepper.Dispose();
+  if (auto done = std::exchange(_scriptDone, {})) done();
+}
+
+// ---- Lines -----------------------------------------------------------------------------------
 
 std::string Bot::Describe(const Throw& shot) {
   return fmt::format("level {} throw {}: required {:.1f}, thrown {:.0f} ({:+.1f}): {}", shot.level,

@@ -20,10 +20,10 @@ namespace hoopcraft {
 
 class PowerBar;
 
-// The built-in player of the swipe mode (`--autoplay`). It plays as a person would: it taps to
-// start each level, waits a moment for each ball, swipes the power bar with the scripted
-// pointer for the strength the bar marks plus a human error, and presses the next-level or
-// restart button when a level ends.
+// The built-in player of the swipe mode (`--autoplay`). It plays as a person would, through the
+// scripted pointer only: it taps the "tap to play" prompt to start each level, waits a moment
+// for each ball and swipes the power bar for the strength the bar marks plus a human error, and
+// taps the next-level or retry button when its panel shows.
 //
 // Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
@@ -35,9 +35,8 @@ class Bot {
     float skill = 1;
     // Stops after this many level ends (won or lost).
     int levels = 5;
-    // Game seconds from a ball's placing to its throw, and from a level's end to the button.
+    // Game seconds from a ball's placing to its swipe, and from the menu's showing to a tap.
     double thinkSeconds = 0.3;
-    double buttonSeconds = 1.6;
     // Stops after this many judged throws as well (0: no limit).
     int throws = 0;
     // In place of the normal draw, every throw misses the mark by this many points (for
@@ -64,6 +63,11 @@ class Bot {
 
   using Printer = std::function<void(const std::string& line)>;
 
+  // The places it taps, by path from the scene's roots.
+  static inline const std::string kPlayPrompt{"UI/MainMenu/TapToPlay"};
+  static inline const std::string kNextLevelButton{"UI/GameCompleteMenu/NextLevel"};
+  static inline const std::string kRetryButton{"UI/GameOverMenu/Retry"};
+
   // Starts watching the game; the game scene must be loaded (GameApp::Start), with a swipe-mode
   // power bar and the pointer service (std::logic_error otherwise).
   Bot(platform::Engine& engine, Options options, Printer print = {});
@@ -84,13 +88,22 @@ class Bot {
   static std::string Describe(const Summary& summary);
 
  private:
+  using Step = Helpers::StrengthSwipe::Step;
+
   void HandleGameState(const std::string& state);
   void HandleBallCreated();
   void ThrowBall();
-  void SwipeStep();
   void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
+  // Taps the control at `path` while `wanted` holds, again a moment after each tap until the
+  // game has answered it (the control may be fading in, or not be there yet).
+  void TapWhile(const std::string& path, std::function<bool()> wanted);
+  // Plays the steps with the pointer, one a frame (each takes effect in the frame after), then
+  // calls `done`.
+  void Script(std::vector<Step> steps, std::function<void()> done);
+  void ScriptStep();
+  bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
   void Print(const std::string& line) const;
@@ -98,24 +111,25 @@ class Bot {
   platform::Engine& _engine;
   Options _options;
   Printer _print;
+  PowerBar* _bar = nullptr;
+  platform::Pointer* _pointer = nullptr;
   Summary _summary;
   std::vector<Throw> _throws;
   // Throws in flight, by ball.
   std::map<platform::GameObject*, Throw> _inFlight;
   Throw _aiming;
-  bool _aimingActive = false;
+  bool _swiping = false;
   int _throwsInLevel = 0;
   int64_t _lastProgressFrame = 0;
+  std::vector<Step> _script;
+  size_t _scriptStep = 0;
+  std::function<void()> _scriptDone;
   std::vector<platform::Subscription> _subscriptions;
+  platform::Subscription _scriptStepper;
   platform::Subscription _throwTimer;
-  platform::Subscription _buttonTimer;
-  platform::Subscription _startTimer;
+  platform::Subscription _tapTimer;
+  platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
-  platform::Subscription _swipeStepper;
-  std::vector<Helpers::StrengthSwipe::Step> _swipe;
-  size_t _swipeStep = 0;
-  PowerBar* _bar = nullptr;
-  platform::Pointer* _pointer = nullptr;
 };
 
 }  // namespace hoopcraft

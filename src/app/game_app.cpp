@@ -17,10 +17,11 @@
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
 #include "scenes/hud_builder.h"
+#include "scenes/menu_scene.h"
 
 namespace hoopcraft {
 
-GameApp::GameApp(Options options)
+GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
     : _dataDir(std::move(options.dataDir)),
       _engine(std::make_unique<platform::Engine>(options.seed)),
       _scene(options.content) {
@@ -28,12 +29,20 @@ GameApp::GameApp(Options options)
   log.SetStderrEnabled(options.logToStderr);
   log.OpenFile((_dataDir / "hoopcraft.log").string());
   InstallServices();
+  _graphics = platform::InstallGraphics(*_engine, graphics);
   Catalogue::Create(*_engine, options.content.startingValues);
   HudBuilder::AddTo(_scene);
+  MenuScene::AddTo(_scene);
   SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
 }
 
 GameApp::~GameApp() = default;
+
+platform::GraphicsOptions GameApp::Headless() {
+  platform::GraphicsOptions options;
+  options.headless = true;
+  return options;
+}
 
 void GameApp::InstallServices() {
   platform::Engine& engine = *_engine;

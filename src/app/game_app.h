@@ -7,6 +7,7 @@
 
 #include "app/shot_advisor.h"
 #include "platform/app/engine.h"
+#include "platform/app/graphics.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
 
@@ -14,8 +15,10 @@ namespace hoopcraft {
 
 // The whole game set up the same way for the executable, tests, the automation console and the
 // bot: the engine with its services (stores in the data directory, recording haptics and
-// audio, the log file), the shared-asset catalogue with the content's starting values, and the
-// game scene built from the content, with the swipe HUD (HudBuilder) after the courts.
+// audio, the log file, the graphics: a window or, headless, the null renderer, so that every
+// run has the same UI), the shared-asset catalogue with the content's starting values, and the
+// game scene built from the content, with the swipe HUD (HudBuilder) and the menus (MenuScene)
+// after the courts.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start
@@ -31,12 +34,17 @@ class GameApp {
     bool logToStderr = true;
   };
 
-  explicit GameApp(Options options);
+  // Headless by default: the null renderer, on a 1080×1920 screen. A window that cannot be
+  // opened throws platform::DisplayError.
+  explicit GameApp(Options options, const platform::GraphicsOptions& graphics = Headless());
+  static platform::GraphicsOptions Headless();
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
   platform::Engine& GetEngine() { return *_engine; }
+  // The window (windowed only), renderer, scene renderer and UI input of every run.
+  const platform::Graphics& GetGraphics() const { return _graphics; }
   // The scene's stages can still be added until Start.
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
@@ -61,6 +69,7 @@ class GameApp {
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;
+  platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
   bool _started = false;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "app/bot.h"
 #include "app/data_directory.h"
 #include "app/game_app.h"
+#include "app/windowed_game.h"
+#include "platform/app/window.h"
 #include "scenes/content_loader.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct Flags {
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
   bool automation = false;
+  hoopcraft::WindowedGame::Options window;
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
@@ -100,6 +104,42 @@ std::string ReadNumbers(const std::optional<std::string>& frames,
   return {};
 }
 
+void AddScreenshotFlags(CLI::App& app, Flags& flags, std::optional<std::string>& frames) {
+  auto* shot = app.add_option("--screenshot", flags.window.screenshot,
+                              "Write a PNG of the window after a few frames, then exit")
+                   ->type_name("FILE");
+  app.add_option("--screenshot-frames", frames,
+                 fmt::format("Frames before the screenshot (default {})",
+                             hoopcraft::WindowedGame::kDefaultScreenshotFrames))
+      ->type_name("N")
+      ->needs(shot);
+}
+
+// Empty when all is well, else the message.
+std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flags) {
+  const std::optional<std::string>& file = flags.window.screenshot;
+  if (!file) return {};
+  if (flags.headless) {
+    return "--screenshot needs the window, which --headless turns off (without a display, run "
+           "windowed with SDL_VIDEODRIVER=offscreen)";
+  }
+  if (flags.frames) return "--screenshot ends the run itself: leave out --frames";
+  if (frames) {
+    const auto count = ParseNumber<int>(*frames);
+    if (!count || *count < 1) {
+      return fmt::format("--screenshot-frames: \"{}\" is not a number of frames (1 or more)",
+                         *frames);
+    }
+    flags.window.screenshotFrames = *count;
+  }
+  const std::filesystem::path folder = std::filesystem::path(*file).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    return fmt::format("--screenshot: the folder \"{}\" does not exist", folder.string());
+  }
+  return {};
+}
+
 std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
                                         : hoopcraft::ContentLoader::BuiltIn();
@@ -111,11 +151,20 @@ std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   return std::nullopt;
 }
 
-// The window, its input and rendering arrive with the rendering work.
-int RunWindowed() {
-  fmt::print(stderr,
-             "hoopcraft: the game window arrives with the rendering work; run with --headless\n");
-  return kUsageError;
+int RunWindowed(const Flags& flags, hoopcraft::Content content,
+                const std::filesystem::path& dataDir) {
+  std::optional<hoopcraft::GameApp> game;
+  try {
+    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
+                 hoopcraft::platform::GraphicsOptions{});
+  } catch (const hoopcraft::platform::DisplayError& error) {
+    fmt::print(stderr, "hoopcraft: {}\n", error.what());
+    return kUsageError;
+  }
+  game->Start();
+  hoopcraft::WindowedGame::Options window = flags.window;
+  window.frames = flags.frames;
+  return hoopcraft::WindowedGame::Run(*game, window);
 }
 
 // Exit status of an autoplay run that stalled.
@@ -156,14 +205,16 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   std::optional<std::string> frames;
   std::optional<std::string> seed;
   std::optional<std::string> mode;
-  app.add_flag("--headless", flags.headless, "Run without a window: 1/60 s frames, no rendering");
+  auto* headless = app.add_flag("--headless", flags.headless,
+                                "Run without a window: 1/60 s frames, no rendering");
   auto* framesOption =
-      app.add_option("--frames", frames, "Run this many frames (headless), print a summary, exit")
+      app.add_option("--frames", frames, "Run this many frames, print a summary, exit")
           ->type_name("N");
   auto* automationOption =
       app.add_flag("--automation", flags.automation,
                    "Take JSON commands on stdin, one a line, and answer each on stdout (headless)")
-          ->excludes(framesOption);
+          ->excludes(framesOption)
+          ->needs(headless);
   app.add_option("--data-dir", flags.dataDir,
                  "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
                  "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")
@@ -172,6 +223,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  std::optional<std::string> screenshotFrames;
+  AddScreenshotFlags(app, flags, screenshotFrames);
   BotTexts bot;
   app.add_flag("--autoplay", flags.autoplay,
                "Let the built-in bot play (headless): a line per throw, then a summary")
@@ -189,7 +242,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     return kUsageError;
   }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadBotNumbers(bot, flags)}) {
+       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
+        ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;
@@ -206,7 +260,7 @@ int Run(const Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
     return kUsageError;
   }
-  if (!flags.headless) return RunWindowed();
+  if (!flags.headless) return RunWindowed(flags, std::move(*content), dataDir.path);
   return RunHeadless(flags, std::move(*content), dataDir.path);
 }
 

@@ -165,7 +165,8 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
       {R"({"cmd":"clock"})", "clock: field \"now\" or \"advance\" is missing"},
       {R"({"cmd":"clock","now":1,"advance":2})", "clock: give \"now\" or \"advance\", not both"},
       {R"({"cmd":"aim"})", "aim: no ball is waiting"},
-      {R"({"cmd":"screenshot","file":"shot.png"})", "screenshot: this run has no renderer"},
+      {R"({"cmd":"screenshot","file":"shot.png"})",
+       "screenshot: the null renderer draws no pixels"},
       {std::string(100000, '['), "the command nests deeper than 32 levels"},
       {R"({"cmd":"get","asset":")" + std::string(40, '[') + R"(\"{"})",
        "get: no shared asset \"" + std::string(40, '[') + "\"{\""},
@@ -251,16 +252,17 @@ TEST_F(AutomationConsoleTest, SwipeTapAndPointerScriptThePointerFrameByFrameInVi
   auto near = [](glm::vec2 a, glm::vec2 b) { return glm::distance(a, b) < 1e-4f; };
 
   Ok({{"cmd", "swipe"}, {"from", {0.5, 0.1}}, {"to", {0.3, 0.7}}, {"s", 0.05}});
-  ASSERT_EQ(frames.size(), 5u) << "press, 3 moves (⌈0.05 × 60⌉), release";
+  ASSERT_EQ(frames.size(), 6u) << "press, 3 moves (⌈0.05 × 60⌉), a frame at rest, release";
   EXPECT_TRUE(frames[0].down && near(frames[0].at, {0.5f, 0.1f}));
   EXPECT_TRUE(frames[1].held && near(frames[1].at, {0.5f - 0.2f / 3, 0.1f + 0.2f}));
   EXPECT_TRUE(frames[3].held && near(frames[3].at, {0.3f, 0.7f}));
-  EXPECT_TRUE(frames[4].up && !frames[4].held && near(frames[4].at, {0.3f, 0.7f}));
+  EXPECT_TRUE(frames[4].held && near(frames[4].at, {0.3f, 0.7f}));
+  EXPECT_TRUE(frames[5].up && !frames[5].held && near(frames[5].at, {0.3f, 0.7f}));
 
   frames.clear();
   const json tapped = Ok({{"cmd", "tap"}, {"x", 0.25}, {"y", 0.75}});
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(tapped["frame"], 7);
+  EXPECT_EQ(tapped["frame"], 8);
   EXPECT_TRUE(frames[0].down && near(frames[0].at, {0.25f, 0.75f}));
   EXPECT_TRUE(frames[1].up);
 
@@ -390,6 +392,8 @@ TEST_F(AutomationConsoleTest, StoreAndPrefReadWhatIsSavedWithItsTypeOrNull) {
 
 TEST_F(AutomationConsoleTest, EventsSinceASequenceNumberAndTheDataDirectoryReadsTheSameEveryRun) {
   Console();
+  // The menus set time going when the scene's first frame starts: past that, time stays stopped.
+  Ok({{"cmd", "frames"}, {"n", 1}});
   const uint64_t start = Ok({{"cmd", "events"}})["last"];
   Engine().Log().Warning("cannot read {}/save.db", dir.Path().string());
   Engine().Time().SetTimeScale(0);
@@ -397,7 +401,7 @@ TEST_F(AutomationConsoleTest, EventsSinceASequenceNumberAndTheDataDirectoryReads
   const json answer = Ok({{"cmd", "events"}, {"since", start}});
   ASSERT_EQ(answer["events"].size(), 2u) << answer.dump();
   EXPECT_EQ(answer["events"][0], json({{"seq", start + 1},
-                                       {"frame", 0},
+                                       {"frame", 1},
                                        {"kind", "log"},
                                        {"level", "warning"},
                                        {"line", "cannot read <data-dir>/save.db"}}));

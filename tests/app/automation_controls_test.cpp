@@ -9,7 +9,6 @@
 
 #include "app/automation_console.h"
 #include "app/game_app.h"
-#include "platform/app/graphics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -30,7 +29,7 @@ using ::testing::HasSubstr;
 
 // The game with a small menu beside it, laid out on the headless 1080 × 1920 screen:
 //
-//   UI                  Canvas
+//   Bench               Canvas (beside the game's own menus, and over them)
 //     Menu              CanvasGroup (alpha 0.5)
 //       Play            Button, Image (Play icon), centred, 400 × 200 (the other controls
 //                       are small and away from it)
@@ -48,16 +47,13 @@ using ::testing::HasSubstr;
 class AutomationControlsTest : public ::testing::Test {
  protected:
   AutomationControlsTest() : game({ContentLoader::BuiltIn().content, dir.Path(), 1, false}) {
-    platform::GraphicsOptions graphics;
-    graphics.headless = true;
-    platform::InstallGraphics(game.GetEngine(), graphics);
     game.Scene().AddStage(GameScene::Stage::AfterCourts,
                           [this](platform::Engine& engine) { BuildMenu(engine); });
     console.emplace(game, in, out);
   }
 
   void BuildMenu(platform::Engine& engine) {
-    GameObject& ui = engine.CreateObject("UI");
+    GameObject& ui = engine.CreateObject("Bench");
     ui.AddComponent<platform::Canvas>();
     GameObject& menu = engine.CreateObject("Menu", &ui);
     menu.AddComponent<platform::CanvasGroup>().alpha = 0.5f;
@@ -121,19 +117,19 @@ class AutomationControlsTest : public ::testing::Test {
 
 TEST_F(AutomationControlsTest, ClickPressesAUsableButtonInTheNextFrame) {
   const int64_t before = game.GetEngine().Time().FrameCount();
-  EXPECT_EQ(Ok({{"cmd", "click"}, {"path", "UI/Menu/Play"}})["frame"], before + 1);
+  EXPECT_EQ(Ok({{"cmd", "click"}, {"path", "Bench/Menu/Play"}})["frame"], before + 1);
   EXPECT_THAT(heard, ElementsAre("play clicked"));
 }
 
 TEST_F(AutomationControlsTest, ClickRefusesWhatAPlayerCouldNotPressAndNothingIsClicked) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"UI/Menu/Nothing", "click: no object at \"UI/Menu/Nothing\""},
-      {"UI/Hidden/Back", "click: \"UI/Hidden/Back\" is inactive in the hierarchy"},
-      {"UI/Menu/Title", "click: \"UI/Menu/Title\" has no button"},
-      {"UI/Menu/Sound", "click: \"UI/Menu/Sound\" has no button"},
-      {"UI/Menu/Locked", "click: \"UI/Menu/Locked\" is not interactable"},
-      {"UI/Frozen/Stuck", "click: \"UI/Frozen/Stuck\" is not interactable"},
-      {"UI/Ghost/Through", "click: \"UI/Ghost/Through\" cannot be pressed"},
+      {"Bench/Menu/Nothing", "click: no object at \"Bench/Menu/Nothing\""},
+      {"Bench/Hidden/Back", "click: \"Bench/Hidden/Back\" is inactive in the hierarchy"},
+      {"Bench/Menu/Title", "click: \"Bench/Menu/Title\" has no button"},
+      {"Bench/Menu/Sound", "click: \"Bench/Menu/Sound\" has no button"},
+      {"Bench/Menu/Locked", "click: \"Bench/Menu/Locked\" is not interactable"},
+      {"Bench/Frozen/Stuck", "click: \"Bench/Frozen/Stuck\" is not interactable"},
+      {"Bench/Ghost/Through", "click: \"Bench/Ghost/Through\" cannot be pressed"},
       {"Loose", "click: \"Loose\" cannot be pressed: it is outside a canvas"},
   };
   const int64_t before = game.GetEngine().Time().FrameCount();
@@ -148,29 +144,29 @@ TEST_F(AutomationControlsTest, ClickRefusesWhatAPlayerCouldNotPressAndNothingIsC
 }
 
 TEST_F(AutomationControlsTest, ToggleTapsOnlyAToggleThatShowsTheOtherState) {
-  EXPECT_EQ(Ok({{"cmd", "toggle"}, {"path", "UI/Menu/Sound"}, {"on", false}})["isOn"], false);
-  EXPECT_EQ(Ok({{"cmd", "toggle"}, {"path", "UI/Menu/Sound"}, {"on", false}})["isOn"], false);
-  EXPECT_EQ(Ok({{"cmd", "toggle"}, {"path", "UI/Menu/Sound"}, {"on", true}})["isOn"], true);
+  EXPECT_EQ(Ok({{"cmd", "toggle"}, {"path", "Bench/Menu/Sound"}, {"on", false}})["isOn"], false);
+  EXPECT_EQ(Ok({{"cmd", "toggle"}, {"path", "Bench/Menu/Sound"}, {"on", false}})["isOn"], false);
+  EXPECT_EQ(Ok({{"cmd", "toggle"}, {"path", "Bench/Menu/Sound"}, {"on", true}})["isOn"], true);
   EXPECT_THAT(heard, ElementsAre("sound off", "sound on"));
-  EXPECT_THAT(Ask({{"cmd", "toggle"}, {"path", "UI/Menu/Play"}, {"on", true}})["error"],
-              "toggle: \"UI/Menu/Play\" has no toggle");
-  EXPECT_THAT(Ask({{"cmd", "toggle"}, {"path", "UI/Menu/Sound"}})["error"],
+  EXPECT_THAT(Ask({{"cmd", "toggle"}, {"path", "Bench/Menu/Play"}, {"on", true}})["error"],
+              "toggle: \"Bench/Menu/Play\" has no toggle");
+  EXPECT_THAT(Ask({{"cmd", "toggle"}, {"path", "Bench/Menu/Sound"}})["error"],
               "toggle: field \"on\" is missing (true or false)");
 }
 
 TEST_F(AutomationControlsTest, ObjectReportsWhatTheUiShows) {
-  const json play = Ok({{"cmd", "object"}, {"path", "UI/Menu/Play"}});
+  const json play = Ok({{"cmd", "object"}, {"path", "Bench/Menu/Play"}});
   EXPECT_EQ(play["alpha"], 0.5) << "the menu's group fades it";
   EXPECT_EQ(play["sprite"], "Play");
   EXPECT_EQ(play["color"], json({1.0, 0.5, 0.0, 1.0}));
   EXPECT_EQ(play["fill"], 1.0);
   EXPECT_EQ(play["interactable"], true);
   EXPECT_FALSE(play.contains("text"));
-  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/Menu/Play/Label"}})["text"], "Tap to play");
-  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/Menu/Locked"}})["interactable"], false);
-  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/Frozen/Stuck"}})["interactable"], false);
-  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/Menu/Sound"}})["isOn"], true);
-  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/Hidden/Back"}})["active"], false);
+  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Bench/Menu/Play/Label"}})["text"], "Tap to play");
+  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Bench/Menu/Locked"}})["interactable"], false);
+  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Bench/Frozen/Stuck"}})["interactable"], false);
+  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Bench/Menu/Sound"}})["isOn"], true);
+  EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Bench/Hidden/Back"}})["active"], false);
   EXPECT_FALSE(Ok({{"cmd", "object"}, {"path", "Loose"}}).contains("alpha"))
       << "outside a canvas nothing fades it";
 }

@@ -11,6 +11,7 @@
 #include "app/hoopcraft_process.h"
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
+#include "platform/shared/variable.h"
 #include "scenes/content_loader.h"
 #include "support/temp_dir.h"
 
@@ -146,7 +147,10 @@ TEST(BotTest, ItThrowsBySwipingThePowerBarAndReportsWhatTheBarRaised) {
   std::vector<float> reported;
   for (const Bot::Throw& shot : bot.Throws()) reported.push_back(shot.thrown);
   EXPECT_EQ(reported, raised);
-  EXPECT_EQ(pressed, static_cast<int>(raised.size())) << "one press of the pointer a throw";
+  EXPECT_EQ(pressed, static_cast<int>(raised.size()) + 1)
+      << "one press on \"tap to play\", then one a throw";
+  EXPECT_NE(game.GetEngine().Assets().Get<platform::Variable<std::string>>("gameState").Value(),
+            "Init");
 }
 
 }  // namespace

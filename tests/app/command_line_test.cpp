@@ -64,12 +64,6 @@ TEST(CommandLineTest, ContentFaultsAreListedOneALine) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "checked before anything is made";
 }
 
-TEST(CommandLineTest, WithoutHeadlessItSaysTheWindowIsNotThereYet) {
-  const auto result = RunHoopcraft({"--frames", "1"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.err, HasSubstr("the game window arrives with the rendering work"));
-}
-
 TEST(CommandLineTest, TheDataDirectoryComesFromTheEnvironmentAndIsCreated) {
   testing::TempDir dir;
   const auto data = dir.Path() / "deep" / "er";

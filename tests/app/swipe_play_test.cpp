@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/game_app.h"
 #include "app/hoopcraft_process.h"
 #include "app/swipe_shot_advisor.h"
@@ -16,6 +17,7 @@
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
+#include "platform/ui/rect_transform.h"
 #include "scenes/content_loader.h"
 #include "shooting/shooter.h"
 #include "support/temp_dir.h"
@@ -27,7 +29,8 @@ using Constants::GameState;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// The whole game, headless, played through the scripted pointer on the power bar.
+// The whole game, headless, played through the scripted pointer: the menus' buttons and the
+// power bar.
 class SwipePlayTest : public ::testing::Test {
  protected:
   SwipePlayTest() : game({BuiltIn(), dir.Path(), 1, false}) {
@@ -71,10 +74,28 @@ class SwipePlayTest : public ::testing::Test {
     runner.Step();
   }
 
-  // Plays the level in play to its end; the results in order.
+  // Taps the middle of a control once it shows, as a finger would.
+  void Tap(const std::string& path) {
+    platform::GameObject* control = nullptr;
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+          control = game.GetEngine().Find(path);
+          return control != nullptr && control->ActiveInHierarchy();
+        },
+        5))
+        << path << " never showed";
+    auto& pointer = *game.GetEngine().Service<platform::Pointer>();
+    pointer.ScriptPress(control->GetComponent<platform::RectTransform>()->ScreenRect().Center());
+    runner.Step();
+    pointer.ScriptRelease();
+    runner.Step(2);
+  }
+
+  // Taps "tap to play" and plays the level to its end; the results in order.
   std::string PlayLevel(float error = 0) {
     results.clear();
-    State().SetValue(GameState::GameStarted);
+    Tap(Bot::kPlayPrompt);
+    EXPECT_EQ(State().Value(), GameState::GameStarted) << "the tap started play";
     for (int throws = 0; throws < 20; ++throws) {
       if (!runner.RunUntil([this] { return Advisor().Aim().has_value() || LevelOver(); }, 10)) {
         ADD_FAILURE() << "no ball came; results so far " << results;
@@ -103,7 +124,7 @@ class SwipePlayTest : public ::testing::Test {
 TEST_F(SwipePlayTest, TheAdvisorNamesTheWaitingBallAndTheStrengthItsSwipeMakesTheBarReport) {
   EXPECT_EQ(Advisor().Aim(), std::nullopt) << "no ball before play starts";
   EXPECT_EQ(Advisor().LastPlacedBall(), nullptr);
-  State().SetValue(GameState::GameStarted);
+  Tap(Bot::kPlayPrompt);
   const Shooter* shooter = Shooter::Active(game.GetEngine());
   ASSERT_NE(shooter, nullptr);
   ASSERT_NE(Advisor().LastPlacedBall(), nullptr);
@@ -124,13 +145,16 @@ TEST_F(SwipePlayTest, AWholeLevelIsWonThroughSwipesAndTheNextIsPlayedOnTheSameCo
   EXPECT_EQ(PlayLevel(), "BBB");
   EXPECT_EQ(State().Value(), GameState::GameComplete);
   EXPECT_EQ(swipes.size(), 3u);
-  game.GetEngine().Assets().Get<platform::EventChannel<void>>("onNextLevelButtonClicked").Raise();
+  Tap(Bot::kNextLevelButton);
+  EXPECT_EQ(State().Value(), GameState::Init);
   EXPECT_EQ(PlayLevel(), "BBBB");
 }
 
-TEST_F(SwipePlayTest, SwipesFarTooWeakLoseTheLevel) {
+TEST_F(SwipePlayTest, SwipesFarTooWeakLoseTheLevelAndRetryPlaysItAgain) {
   EXPECT_EQ(PlayLevel(-20), "MMMMM");
   EXPECT_EQ(State().Value(), GameState::GameOver);
+  Tap(Bot::kRetryButton);
+  EXPECT_EQ(PlayLevel(), "BBB");
 }
 
 // The same through the executable's automation console: ask where to swipe, then swipe there

@@ -1,0 +1,198 @@
+#include "scenes/menu_scene.h"
+
+#include "core/game_over_menu.h"
+#include "core/menu_button.h"
+#include "core/ui_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "scenes/asset_wiring.h"
+#include "scenes/game_scene.h"
+#include "scenes/ui_kit.h"
+#include "ui/main_menu.h"
+#include "ui/options_shortcut.h"
+#include "ui/tap_to_play.h"
+
+namespace hoopcraft {
+
+using platform::GameObject;
+using platform::Icon;
+using Palette = UiKit::Palette;
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1};
+constexpr glm::vec2 kTopLeft{0, 1};
+constexpr glm::vec2 kTopRight{1, 1};
+constexpr glm::vec2 kButtonSize{680, 160};
+
+void Wire(platform::Button& button, UiManager& manager, MenuButton::Action action) {
+  button.Owner().AddComponent<MenuButton>(&manager, std::move(action));
+}
+
+void WireManager(UiManager& manager, const AssetWiring& wire) {
+  manager.onGameQuit = wire.Channel<void>("onGameQuit");
+  manager.onNextLevelButtonClicked = wire.Channel<void>("onNextLevelButtonClicked");
+  manager.onRestartLevelButtonClicked = wire.Channel<void>("onRestartLevelButtonClicked");
+  manager.gameState = wire.Variable<std::string>("gameState");
+}
+
+// The pause panel stands in front of a stopped court until the player resumes.
+void Pause(UiManager& manager) {
+  manager.PauseGame();
+  manager.ShowMenu(Menus::PauseMenu);
+  manager.GetEngine().Time().SetTimeScale(0);
+}
+
+}  // namespace
+
+void MenuScene::AddTo(GameScene& scene) {
+  scene.AddStage(GameScene::Stage::AfterCourts, [](platform::Engine& engine) { Build(engine); });
+}
+
+GameObject& MenuScene::Build(platform::Engine& engine) {
+  UiKit kit(engine);
+  GameObject& root = engine.CreateObject(kRootName);
+  root.AddComponent<platform::Canvas>();
+  auto& manager = root.AddComponent<UiManager>();
+  WireManager(manager, AssetWiring(engine.Assets()));
+  root.AddComponent<OptionsShortcut>().uiManager = &manager;
+  // Tree order is draw order: the loading panel lies over every other.
+  BuildMainMenu(kit, root, manager);
+  BuildGameOverMenu(kit, root, manager);
+  BuildGameCompleteMenu(kit, root, manager);
+  BuildOptionsMenu(kit, root, manager);
+  BuildPauseMenu(kit, root, manager);
+  BuildLoadingMenu(kit, root);
+  return root;
+}
+
+void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) {
+  const AssetWiring wire(root.GetEngine().Assets());
+  GameObject& panel = kit.Panel("MainMenu", root, true);
+  Wire(kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear), manager,
+       [](UiManager& ui) { ui.ShowOptionsMenu(); });
+  Wire(kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause), manager, Pause);
+  kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60});
+  kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
+
+  GameObject& level = kit.Placed("Level", panel, kTop, {520, 130}, {0, -230});
+  level.AddComponent<platform::Image>(Palette::shade, platform::Sprite::Circle());
+  auto& levelText = kit.Stretched("Text", level).AddComponent<platform::TextLabel>("", 80);
+  levelText.fontStyle = platform::FontStyle::Bold;
+  kit.Slot("BasketProgress", panel, kTop, {900, 110}, {0, -400});
+  kit.Slot("MissesLeft", panel, kTop, {320, 100}, {0, -530});
+
+  // The whole court below the top rows takes the tap, not just the prompt: a player about to
+  // swipe should not have to aim at a label.
+  GameObject& tapToPlay = kit.Stretched("TapToPlay", panel, 0, 0, 0, 640);
+  auto& tapArea = tapToPlay.AddComponent<platform::Button>();
+  tapArea.pressedScale = 1;
+  tapToPlay.AddComponent<platform::CanvasGroup>();
+  tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
+  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play, "TAP TO PLAY",
+           Palette::orange);
+
+  auto& menu = panel.AddComponent<MainMenu>();
+  menu.levelNumber = &levelText;
+  menu.tapToPlay = &tapToPlay;
+  menu.currentLevel = wire.Variable<int32_t>("currentLevel");
+  menu.gameState = wire.Variable<std::string>("gameState");
+}
+
+void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manager) {
+  GameObject& panel = kit.Panel("GameOverMenu", root, false);
+  kit.Backdrop(panel);
+  kit.Card(panel, {900, 820});
+  kit.Badge(panel, Icon::Cross, Palette::red, {0, 410});
+  // GameOverMenu names the level when the panel opens.
+  auto& title = kit.Label("Title", panel, {840, 130}, {0, 170}, "LEVEL FAILED", 80, Palette::red);
+  kit.Label("Message", panel, {780, 90}, {0, 50}, "Give it another shot!", 54, Palette::muted,
+            false);
+  Wire(kit.PillButton("Retry", panel, kButtonSize, {0, -220}, Icon::Restart, "RETRY",
+                      Palette::orange),
+       manager, [](UiManager& ui) { ui.RestartGame(); });
+  auto& menu = panel.AddComponent<GameOverMenu>();
+  menu.levelText = &title;
+  menu.currentLevel = AssetWiring(root.GetEngine().Assets()).Variable<int32_t>("currentLevel");
+}
+
+void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& manager) {
+  GameObject& panel = kit.Panel("GameCompleteMenu", root, false);
+  kit.Backdrop(panel);
+  kit.Card(panel, {900, 1100});
+  kit.Badge(panel, Icon::Trophy, Palette::gold, {0, 550});
+  // The level-complete display names the level; the reward bar and the unlocked object come
+  // with it.
+  kit.Label("Title", panel, {840, 130}, {0, 320}, "LEVEL COMPLETE", 76, Palette::ink);
+  kit.Slot("RewardProgress", panel, kCentre, {780, 220}, {0, 110});
+  kit.Slot("RewardObject", panel, kCentre, {420, 300}, {0, 110});
+  kit.Slot("GetReward", panel, kCentre, {560, 140}, {0, -110});
+  auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
+                              Palette::green);
+  // The coins the button pays hang on its corner like a price tag.
+  kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
+  Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
+}
+
+void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
+  GameObject& panel = kit.Panel("OptionsMenu", root, false);
+  kit.Backdrop(panel);
+  kit.Card(panel, {900, 1300}, -20);
+  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 630});
+  kit.Label("Title", panel, {840, 120}, {0, 430}, "SETTINGS", 84, Palette::ink);
+  const struct {
+    const char* name;
+    const char* text;
+    Icon icon;
+    float y;
+  } rows[] = {
+      {"Sound", "SOUND", Icon::Sound, 260},
+      {"Music", "MUSIC", Icon::Music, 100},
+      {"Vibration", "VIBRATION", Icon::Vibrate, -60},
+  };
+  for (const auto& each : rows) {
+    GameObject& row = kit.Placed(each.name, panel, kCentre, {780, 136}, {0, each.y});
+    row.AddComponent<platform::Image>(Palette::row, platform::Sprite::RoundedRect(40));
+    kit.Placed("Icon", row, {0, 0.5f}, {84, 84}, {40, 0})
+        .AddComponent<platform::Image>(Palette::ink, platform::Sprite::FromIcon(each.icon));
+    auto& label = kit.Stretched("Label", row, 160, 0, 230, 0)
+                      .AddComponent<platform::TextLabel>(each.text, 52);
+    label.color = Palette::ink;
+    label.fontStyle = platform::FontStyle::Bold;
+    label.alignment = platform::TextAlignment::MiddleLeft;
+    // The switch itself comes with the player settings.
+    kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
+  }
+  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange),
+       manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
+  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -500}, Icon::Home, "QUIT LEVEL",
+                      Palette::navy),
+       manager, [](UiManager& ui) { ui.QuitGame(); });
+}
+
+void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager) {
+  GameObject& panel = kit.Panel("PauseMenu", root, false);
+  kit.Backdrop(panel);
+  kit.Card(panel, {820, 640});
+  kit.Badge(panel, Icon::Pause, Palette::navy, {0, 320});
+  kit.Label("Title", panel, {760, 130}, {0, 100}, "PAUSED", 96, Palette::ink);
+  Wire(kit.PillButton("Resume", panel, kButtonSize, {0, -130}, Icon::Play, "RESUME",
+                      Palette::orange),
+       manager, [](UiManager& ui) { ui.ResumeGame(); });
+}
+
+void MenuScene::BuildLoadingMenu(UiKit& kit, GameObject& root) {
+  GameObject& panel = kit.Panel("LoadingMenu", root, false);
+  auto& background =
+      kit.Stretched("Background", panel).AddComponent<platform::Image>(Palette::loading);
+  background.raycastTarget = true;
+  kit.Placed("Ball", panel, kCentre, {240, 240}, {0, 110})
+      .AddComponent<platform::Image>(Palette::orange, platform::Sprite::FromIcon(Icon::Ball));
+  kit.Label("Label", panel, {700, 110}, {0, -90}, "LOADING...", 64, Palette::card);
+}
+
+}  // namespace hoopcraft

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "core/constants/game_state.h"
+#include "platform/app/window.h"
+#include "platform/input/pointer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/shared/variable.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "scenes/content_loader.h"
+#include "support/graphics_drivers.h"
+#include "support/temp_dir.h"
+
+namespace hoopcraft {
+namespace {
+
+using Constants::GameState;
+using platform::Rect;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  glm::ivec3 At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+  template <class Test>
+  std::vector<glm::ivec2> Where(Test test) const {
+    std::vector<glm::ivec2> found;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (test(At(x, y))) found.emplace_back(x, y);
+      }
+    }
+    return found;
+  }
+  size_t DistinctColours() const {
+    std::set<int> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+      colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    }
+    return colours.size();
+  }
+};
+
+Picture ReadPng(const std::string& path) {
+  Picture picture;
+  int channels = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> data(
+      stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3), &stbi_image_free);
+  if (data) {
+    picture.rgb.assign(data.get(),
+                       data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
+  }
+  return picture;
+}
+
+bool IsWhite(glm::ivec3 c) {
+  return c.r > 235 && c.g > 235 && c.b > 235;
+}
+// The game-over title's red (e63946), not the pinks of its edges over the white card.
+bool IsTitleRed(glm::ivec3 c) {
+  return c.r > 190 && c.g < 90 && c.b < 100;
+}
+bool IsPromptOrange(glm::ivec3 c) {
+  return c.r > 230 && c.g > 90 && c.g < 150 && c.b < 60;
+}
+
+// The bounds of a set of pixels, in screen pixels.
+Rect Bounds(const std::vector<glm::ivec2>& points) {
+  glm::vec2 low(1e9f);
+  glm::vec2 high(-1e9f);
+  for (const glm::ivec2 p : points) {
+    low = glm::min(low, glm::vec2(p));
+    high = glm::max(high, glm::vec2(p) + 1.0f);
+  }
+  return {low, high - low};
+}
+
+std::vector<glm::ivec2> Inside(const std::vector<glm::ivec2>& points, const Rect& rect) {
+  std::vector<glm::ivec2> inside;
+  for (const glm::ivec2 p : points) {
+    if (rect.Contains(glm::vec2(p) + 0.5f)) inside.push_back(p);
+  }
+  return inside;
+}
+
+// The game itself on SDL's offscreen video driver (real OpenGL frames, no display), in its
+// default 540×960 window, where a canvas unit is half a pixel.
+class MenuScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::GraphicsOptions options;
+    options.window.videoDriver = "offscreen";
+    try {
+      game.emplace(GameApp::Options{ContentLoader::BuiltIn().content, dir.Path(), 1, false},
+                   options);
+      testing::KeepGraphicsDriversLoaded();
+    } catch (const platform::DisplayError& error) {
+      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    }
+    game->Start();
+    game->RunFrames(5);
+  }
+
+  Picture Shoot(const std::string& name) {
+    const std::string path = (dir.Path() / name).string();
+    std::optional<platform::ScreenshotResult> result;
+    game->GetGraphics().scene->RequestScreenshot(
+        path, 1, [&result](const platform::ScreenshotResult& r) { result = r; });
+    game->RunFrames(1);
+    EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
+    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
+      const std::string copy = std::string(keep) + "/" + name;
+      std::rename(path.c_str(), copy.c_str());
+      return ReadPng(copy);
+    }
+    return ReadPng(path);
+  }
+
+  platform::GameObject& At(const std::string& path) {
+    platform::GameObject* object = game->GetEngine().Find(path);
+    if (!object) throw std::logic_error("no object at " + path);
+    return *object;
+  }
+  // The component of a kind on the object at a path.
+  template <class C>
+  C& Get(const std::string& path) {
+    C* component = At(path).GetComponent<C>();
+    if (!component) throw std::logic_error("nothing of that kind at " + path);
+    return *component;
+  }
+  Rect ScreenRectOf(const std::string& path) {
+    return Get<platform::RectTransform>(path).ScreenRect();
+  }
+  // Where the layout puts a label's ink, in screen pixels of the 540×960 window.
+  Rect InkOf(const std::string& path) {
+    const auto* label = &Get<platform::TextLabel>(path);
+    const Rect canvas = label->TextCanvasRect();
+    constexpr float kScale = 0.5f;
+    return {{canvas.min.x * kScale, (1920 - canvas.Max().y) * kScale}, canvas.size * kScale};
+  }
+  void Click(const std::string& path) {
+    ASSERT_TRUE(Get<platform::Button>(path).Click()) << path;
+    game->RunFrames(2);
+  }
+  platform::Variable<std::string>& State() {
+    return game->GetEngine().Assets().Get<platform::Variable<std::string>>("gameState");
+  }
+
+  testing::TempDir dir;
+  std::optional<GameApp> game;
+};
+
+void ExpectNotBlank(const Picture& picture) {
+  ASSERT_EQ(picture.width, 540);
+  ASSERT_EQ(picture.height, 960);
+  EXPECT_GT(picture.DistinctColours(), 50u) << "shapes, text and their smooth edges";
+}
+
+TEST_F(MenuScreenshotTest, TheMainMenuShowsTheLevelAndTheTapToPlayPrompt) {
+  const Picture picture = Shoot("main_menu.png");
+  ExpectNotBlank(picture);
+
+  const Rect prompt = ScreenRectOf("UI/MainMenu/TapToPlay/Prompt");
+  const auto orange = picture.Where(IsPromptOrange);
+  ASSERT_GT(orange.size(), 10000u) << "the prompt's pill";
+  // Besides the court's orange ring and the square on its board, nothing else is that orange.
+  EXPECT_LT(orange.size() - Inside(orange, prompt).size(), 400u);
+  const auto promptText = Inside(picture.Where(IsWhite), prompt);
+  EXPECT_GT(promptText.size(), 1000u) << "TAP TO PLAY is written on it";
+
+  const Rect level = ScreenRectOf("UI/MainMenu/Level/Text");
+  const auto levelInk = Inside(picture.Where(IsWhite), level);
+  ASSERT_GT(levelInk.size(), 500u) << "the level label";
+  const Rect drawn = Bounds(levelInk);
+  const Rect laidOut = InkOf("UI/MainMenu/Level/Text");
+  EXPECT_NEAR(drawn.Center().x, laidOut.Center().x, 3);
+  EXPECT_NEAR(drawn.Center().y, laidOut.Center().y, 6);
+
+  // A tap on the prompt, through the window's pointer, starts play and the prompt goes.
+  auto& pointer = *game->GetEngine().Service<platform::Pointer>();
+  pointer.ScriptPress(prompt.Center());
+  game->RunFrames(1);
+  pointer.ScriptRelease();
+  game->RunFrames(2);
+  ASSERT_EQ(State().Value(), GameState::GameStarted);
+  const Picture playing = Shoot("playing.png");
+  EXPECT_TRUE(Inside(playing.Where(IsPromptOrange), prompt).empty());
+  EXPECT_GT(Inside(playing.Where(IsWhite), level).size(), 500u) << "the level label stays";
+}
+
+TEST_F(MenuScreenshotTest, TheGameOverPanelIsTitledWithTheLevelWhereItsLayoutSays) {
+  game->GetEngine().Assets().Get<platform::Variable<int32_t>>("currentLevel").SetValue(7);
+  State().SetValue(GameState::GameStarted);
+  State().SetValue(GameState::GameOver);
+  game->RunFrames(60);
+  ASSERT_EQ(Get<platform::TextLabel>("UI/GameOverMenu/Title").text, "LEVEL 7 FAILED");
+  const Picture picture = Shoot("game_over.png");
+  ExpectNotBlank(picture);
+
+  const Rect card = ScreenRectOf("UI/GameOverMenu/Card");
+  EXPECT_TRUE(
+      IsWhite(picture.At(static_cast<int>(card.min.x) + 40, static_cast<int>(card.Center().y))))
+      << "the card";
+  // The court's sky in the corner, dimmed to well under half its brightness.
+  const glm::vec3 sky = ContentLoader::BuiltIn().content.courts[0].look.sky * 255.0f;
+  const glm::ivec3 corner = picture.At(10, 10);
+  EXPECT_TRUE(corner.r < sky.r / 2 && corner.g < sky.g / 2 && corner.b < sky.b / 2)
+      << "the court is dimmed around it";
+
+  // The title's red ink lies in the title's rectangle, where its layout puts the text, and
+  // nowhere else on the card's rows (the badge's red circle sits above them).
+  const Rect title = ScreenRectOf("UI/GameOverMenu/Title");
+  const auto red = picture.Where(IsTitleRed);
+  const auto titleInk = Inside(red, title);
+  ASSERT_GT(titleInk.size(), 1500u) << "LEVEL 7 FAILED is drawn";
+  const Rect drawn = Bounds(titleInk);
+  const Rect laidOut = InkOf("UI/GameOverMenu/Title");
+  // The layout's box runs from the first letter's pen to the last one's advance and from the
+  // ascent to the descent: the ink lies a few pixels inside it.
+  EXPECT_NEAR(drawn.Center().x, laidOut.Center().x, 3);
+  EXPECT_NEAR(drawn.Width(), laidOut.Width(), 10);
+  EXPECT_NEAR(drawn.Center().y, laidOut.Center().y, 6);
+  const Rect badge = ScreenRectOf("UI/GameOverMenu/Badge");
+  for (const glm::ivec2 p : red) {
+    const glm::vec2 centre = glm::vec2(p) + 0.5f;
+    if (!title.Contains(centre) && !badge.Contains(centre)) {
+      ADD_FAILURE() << "red ink outside the title at " << p.x << ", " << p.y;
+      break;
+    }
+  }
+}
+
+struct PanelShot {
+  const char* file;
+  std::function<void()> show;
+  const char* button;  // the path of the panel's main button
+  glm::ivec3 face;     // its colour
+};
+
+glm::ivec3 Rgb(uint32_t hex) {
+  return {hex >> 16 & 0xff, hex >> 8 & 0xff, hex & 0xff};
+}
+
+TEST_F(MenuScreenshotTest, EveryOtherPanelDrawsItsCardAndItsButtonWhereTheLayoutSays) {
+  const std::vector<PanelShot> shots = {
+      {"options.png", [this] { Click("UI/MainMenu/Options"); }, "UI/OptionsMenu/Back",
+       Rgb(0xff7a1a)},
+      {"pause.png",
+       [this] {
+         Click("UI/OptionsMenu/Back");
+         Click("UI/MainMenu/Pause");
+       },
+       "UI/PauseMenu/Resume", Rgb(0xff7a1a)},
+      {"level_complete.png",
+       [this] {
+         Click("UI/PauseMenu/Resume");
+         State().SetValue(GameState::GameComplete);
+         game->RunFrames(60);
+       },
+       "UI/GameCompleteMenu/NextLevel", Rgb(0x2bb673)},
+  };
+  for (const PanelShot& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    shot.show();
+    const Picture picture = Shoot(shot.file);
+    ExpectNotBlank(picture);
+    const Rect button = ScreenRectOf(shot.button);
+    const glm::ivec3 face = picture.At(static_cast<int>(button.min.x + button.Height() * 0.15f),
+                                       static_cast<int>(button.Center().y));
+    EXPECT_LT(glm::length(glm::vec3(face - shot.face)), 12.0f)
+        << "the button's face: " << face.r << ", " << face.g << ", " << face.b;
+  }
+}
+
+TEST_F(MenuScreenshotTest, TheLoadingPanelCoversEverything) {
+  At("UI/LoadingMenu").SetActive(true);
+  const Picture picture = Shoot("loading.png");
+  ExpectNotBlank(picture);
+  EXPECT_EQ(picture.At(5, 5), Rgb(0x15203f));
+  const Rect ball = ScreenRectOf("UI/LoadingMenu/Ball");
+  const auto orange = picture.Where(IsPromptOrange);
+  EXPECT_GT(Inside(orange, ball).size(), static_cast<size_t>(ball.Width() * ball.Height() * 0.3f))
+      << "the ball, seams and all";
+  EXPECT_EQ(Inside(orange, ball).size(), orange.size());
+}
+
+}  // namespace
+}  // namespace hoopcraft
