@@ -5,7 +5,8 @@
 //  2. The share that scores when every throw misses the mark by a fixed 0, ±2, ±4, ±8 and ±16
 //     points (whole points again, so each is within half a point of that).
 //  3. Simulated throws per second of wall time, headless, with the game's own pauses between
-//     throws (the bot waits 0.3 s per ball, the shooter 0.5 s, plus 1 s after a basket).
+//     throws (the bot waits 0.3 s per ball and swipes for about 0.2 s, the shooter waits 0.5 s,
+//     plus 1 s after a basket), the menus and the null renderer included.
 // Usage: bench_bot [throws for the skill-1 run (default 1000)] [throws per error (default 400)]
 //                  [errors to measure, in points, in place of the five pairs]
 // Prints its figures; asserts nothing.
