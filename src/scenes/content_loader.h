@@ -15,13 +15,27 @@ namespace hoopcraft {
 // with 0-based list indices. Content with any fault must not be played.
 //
 // Format:
-//   { "courts": [ { "name": "…", "levels": [ { "requiredBasketCount": 3,
-//                                              "shouldScoreInARow": false,
-//                                              "maxFailedBasketCount": 3 }, … ] }, … ],
+//   { "courts": [ { "name": "…",
+//                   "look": { "sky" | "ground" | "lines" | "paint" | "backboard" | "rim" |
+//                             "net" | "pole" | "ball": "#rrggbb", … },
+//                   "hoop": { "position": [x, y, z], "rimRadius", "rimThickness",
+//                             "rimBounciness", "backboardSize": [w, h], "backboardGap",
+//                             "backboardBounciness", "netDepth", "aimPastCentre" },
+//                   "shootingAreas": [ { "center": [x, y, z], "size": [x, y, z] }, … ],
+//                   "ball": { "radius", "mass", "bounciness" },
+//                   "levels": [ { "requiredBasketCount": 3, "shouldScoreInARow": false,
+//                                 "maxFailedBasketCount": 3 }, … ] }, … ],
+//     "shooter": { "waitBeforeNextShoot", "waitCameraShake", "shootingHeightOffset": [x, y],
+//                  "shootersMaxDistanceFromTargetPosition", "ballCountToInteractWithNet",
+//                  "shootingRange", "stayInRangePercentage", "targetPositionOffset",
+//                  "shootFromRandomPositions" },
 //     "assets": { "<shared variable or constant>": <starting value>, … } }
 // "courts" is required (at least one court, each with a unique name and at least one level);
-// the three level rules default to 3, false and 3; "assets" is optional. Unknown keys are
-// faults, so that a misspelt rule is not silently ignored.
+// every other key is optional and defaults to the standard court and tuning (Content); the
+// three level rules default to 3, false and 3. A court's shape is checked as a whole: the ball
+// must fit through the ring, and every shooting area must stand on the ground, keep 1 m from
+// the ring and lie within the power bar's reach (a required strength of at most 100). Unknown
+// keys are faults, so that a misspelt rule is not silently ignored.
 class ContentLoader {
  public:
   struct Result {

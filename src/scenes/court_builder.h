@@ -24,7 +24,9 @@ namespace hoopcraft {
 //       Area1 … AreaN         box volumes (no physics); their top faces are shooting places
 //     Ball                    the ball template, switched off: RigidBody, SphereCollider, Ball,
 //                             AddToSphereColliderList; child "Model"
+//     Markings                the floor's lines and lane (CourtDressing)
 //
+// CourtDressing then gives the parts their meshes and colours, the camera its Camera and a sun.
 // The court's levels are added after this, so they come after the shooter.
 class CourtBuilder {
  public:
