@@ -40,15 +40,15 @@ constexpr float kRimTube = 0.02f;
 constexpr int kRimSpheres = 16;
 const glm::vec3 kHoop(0, 3.05f, 7);
 
-struct BoxSpec {
+struct CourtBox {
   const char* tag;
   glm::vec3 center;
   glm::vec3 size;
   bool trigger;
 };
 
-inline const std::vector<BoxSpec>& CourtBoxes() {
-  static const std::vector<BoxSpec> boxes = {
+inline const std::vector<CourtBox>& CourtBoxes() {
+  static const std::vector<CourtBox> boxes = {
       {"Ground", {0, -0.5f, 8}, {30, 1, 30}, false},
       {"Backboard", {0, 3.35f, 7.42f}, {1.8f, 1.05f, 0.05f}, false},
       {"ScoreCheck/Top", {0, 3.15f, 7}, {0.3f, 0.1f, 0.3f}, true},
@@ -120,12 +120,12 @@ class Court {
     platform::PhysicsWorld::Settings settings;
     settings.substep = substep;
     world = &platform::PhysicsWorld::Install(engine, settings);
-    for (const BoxSpec& spec : CourtBoxes()) {
-      platform::GameObject& box = engine.CreateObject(spec.tag);
-      box.SetTag(spec.tag);
-      box.GetTransform().SetPosition(spec.center);
-      auto& collider = box.AddComponent<platform::BoxCollider>(spec.size);
-      collider.SetTrigger(spec.trigger);
+    for (const CourtBox& courtBox : CourtBoxes()) {
+      platform::GameObject& box = engine.CreateObject(courtBox.tag);
+      box.SetTag(courtBox.tag);
+      box.GetTransform().SetPosition(courtBox.center);
+      auto& collider = box.AddComponent<platform::BoxCollider>(courtBox.size);
+      collider.SetTrigger(courtBox.trigger);
       collider.SetBounciness(0.6f);
     }
     rim = &engine.CreateObject("Rim");
@@ -203,10 +203,10 @@ class BareCourt {
     }
     _world->setGravity(btVector3(0, -9.81f, 0));
     _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-    for (const BoxSpec& spec : CourtBoxes()) {
-      const glm::vec3 half = spec.size * 0.5f;
+    for (const CourtBox& courtBox : CourtBoxes()) {
+      const glm::vec3 half = courtBox.size * 0.5f;
       auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
-      AddStatic(std::move(shape), spec.center, spec.trigger);
+      AddStatic(std::move(shape), courtBox.center, courtBox.trigger);
     }
     for (int i = 0; i < kRimSpheres; ++i) {
       AddStatic(std::make_unique<btSphereShape>(kRimTube), kHoop + RimSphereCenter(i), false);

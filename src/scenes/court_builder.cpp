@@ -158,11 +158,11 @@ class Assembly {
     GameObject& holder = Make(_engine, "ShootingAreas", _court);
     std::vector<platform::BoxCollider*> areas;
     for (size_t i = 0; i < _content.shootingAreas.size(); ++i) {
-      const Content::ShootingArea& spec = _content.shootingAreas[i];
+      const Content::ShootingArea& areaContent = _content.shootingAreas[i];
       GameObject& area = _engine.CreateObject("Area" + std::to_string(i + 1), &holder);
-      area.GetTransform().SetPosition(spec.center);
+      area.GetTransform().SetPosition(areaContent.center);
       // Only its bounds are used: a volume that balls pass through.
-      auto& box = area.AddComponent<platform::BoxCollider>(spec.size);
+      auto& box = area.AddComponent<platform::BoxCollider>(areaContent.size);
       box.SetEnabled(false);
       areas.push_back(&box);
     }
@@ -170,12 +170,13 @@ class Assembly {
   }
 
   GameObject& BuildBall() {
-    const Content::Ball& spec = _content.ball;
+    const Content::Ball& ballContent = _content.ball;
     GameObject& ball = Make(_engine, "Ball", _court);
     ball.SetActive(false);
     ball.GetTransform().SetPosition(CourtLayout::TopCentre(_content.shootingAreas.front()));
-    ball.AddComponent<platform::RigidBody>(spec.mass);
-    ball.AddComponent<platform::SphereCollider>(spec.radius).SetBounciness(spec.bounciness);
+    ball.AddComponent<platform::RigidBody>(ballContent.mass);
+    ball.AddComponent<platform::SphereCollider>(ballContent.radius)
+        .SetBounciness(ballContent.bounciness);
     ShootingWiring::Wire(ball.AddComponent<Ball>(), _wire);
     ball.AddComponent<AssetConnectors::AddToSphereColliderList>().list =
         _wire.List<platform::SphereCollider*>("ballColliderList");
