@@ -8,11 +8,11 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)" --target hoopcraft
 game=./build/release/src/hoopcraft
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}" ]]; then
-  headless=(--headless --frames 600)
+  headless=(--headless --autoplay --levels 3 --skill 0.85)
   for arg in "$@"; do
     [[ "$arg" == --headless ]] && headless=()
   done
-  # The built-in bot (--autoplay) arrives with the shooter; until then ten seconds of frames.
+  # Without a window the built-in bot plays the first levels and tells how it goes.
   [[ ${#headless[@]} -gt 0 ]] &&
     echo "No display found: running headless (${headless[*]}) instead of opening the window." >&2
   exec "$game" "${headless[@]}" "$@"
