@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +21,8 @@
 #include "platform/ui/text_label.h"
 #include "scenes/content_loader.h"
 #include "support/graphics_drivers.h"
+#include "support/object_at.h"
+#include "support/screenshot_picture.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft {
@@ -31,46 +30,7 @@ namespace {
 
 using Constants::GameState;
 using platform::Rect;
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-
-  glm::ivec3 At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  template <class Test>
-  std::vector<glm::ivec2> Where(Test test) const {
-    std::vector<glm::ivec2> found;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        if (test(At(x, y))) found.emplace_back(x, y);
-      }
-    }
-    return found;
-  }
-  size_t DistinctColours() const {
-    std::set<int> colours;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-      colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-    }
-    return colours.size();
-  }
-};
-
-Picture ReadPng(const std::string& path) {
-  Picture picture;
-  int channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> data(
-      stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3), &stbi_image_free);
-  if (data) {
-    picture.rgb.assign(data.get(),
-                       data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
-  }
-  return picture;
-}
+using testing::Picture;
 
 bool IsWhite(glm::ivec3 c) {
   return c.r > 235 && c.g > 235 && c.b > 235;
@@ -127,25 +87,15 @@ class MenuScreenshotTest : public ::testing::Test {
         path, 1, [&result](const platform::ScreenshotResult& r) { result = r; });
     game->RunFrames(1);
     EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
-    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
-      const std::string copy = std::string(keep) + "/" + name;
-      std::rename(path.c_str(), copy.c_str());
-      return ReadPng(copy);
-    }
-    return ReadPng(path);
+    return testing::ReadScreenshot(path, name);
   }
 
   platform::GameObject& At(const std::string& path) {
-    platform::GameObject* object = game->GetEngine().Find(path);
-    if (!object) throw std::logic_error("no object at " + path);
-    return *object;
+    return testing::ObjectAt(game->GetEngine(), path);
   }
-  // The component of a kind on the object at a path.
   template <class C>
   C& Get(const std::string& path) {
-    C* component = At(path).GetComponent<C>();
-    if (!component) throw std::logic_error("nothing of that kind at " + path);
-    return *component;
+    return testing::ComponentAt<C>(game->GetEngine(), path);
   }
   Rect ScreenRectOf(const std::string& path) {
     return Get<platform::RectTransform>(path).ScreenRect();

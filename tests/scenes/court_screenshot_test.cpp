@@ -13,11 +13,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
 #include "scenes/content_loader.h"
-#include "scenes/screenshot_picture.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
 #include "support/game_world.h"
-#include "support/graphics_drivers.h"
+#include "support/install_offscreen_graphics.h"
+#include "support/screenshot_picture.h"
 
 namespace hoopcraft::testing {
 namespace {
@@ -32,14 +32,8 @@ class CourtScreenshotTest : public ::testing::Test {
     ASSERT_TRUE(loaded.Ok());
     content = loaded.content;
     world = std::make_unique<GameWorld>(content);
-    platform::GraphicsOptions options;
-    options.window.videoDriver = "offscreen";
-    options.window.size = {540, 960};
-    try {
-      graphics = platform::InstallGraphics(world->engine, options);
-      KeepGraphicsDriversLoaded();
-    } catch (const platform::DisplayError& error) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    if (const auto unavailable = InstallOffscreenGraphics(world->engine, {540, 960}, graphics)) {
+      GTEST_SKIP() << *unavailable;
     }
     platform::PhysicsWorld::Install(world->engine);
     world->LoadAndStart();
@@ -52,14 +46,7 @@ class CourtScreenshotTest : public ::testing::Test {
         path, 1, [&result](const platform::ScreenshotResult& r) { result = r; });
     world->runner.Step();
     EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
-    std::string kept = path;
-    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
-      kept = std::string(keep) + "/" + name;
-      std::rename(path.c_str(), kept.c_str());
-    }
-    Picture picture = ReadPng(kept);
-    if (kept == path) std::remove(path.c_str());
-    return picture;
+    return ReadScreenshot(path, name);
   }
 
   glm::vec2 ScreenOf(const glm::vec3& point) {

@@ -22,8 +22,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/hud_builder.h"
-#include "scenes/screenshot_picture.h"
-#include "support/graphics_drivers.h"
+#include "support/install_offscreen_graphics.h"
+#include "support/screenshot_picture.h"
 
 namespace hoopcraft::testing {
 namespace {
@@ -43,14 +43,8 @@ class HudScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.Log().SetStderrEnabled(false);
-    platform::GraphicsOptions options;
-    options.window.videoDriver = "offscreen";
-    options.window.size = {540, 960};
-    try {
-      graphics = platform::InstallGraphics(engine, options);
-      KeepGraphicsDriversLoaded();
-    } catch (const platform::DisplayError& error) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    if (const auto unavailable = InstallOffscreenGraphics(engine, {540, 960}, graphics)) {
+      GTEST_SKIP() << *unavailable;
     }
     engine.SetService(std::make_unique<platform::TweenService>(engine));
     Catalogue::Create(engine);
@@ -94,14 +88,7 @@ class HudScreenshotTest : public ::testing::Test {
         path, 1, [&result](const platform::ScreenshotResult& r) { result = r; });
     runner.Step();
     EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
-    std::string kept = path;
-    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
-      kept = std::string(keep) + "/" + name;
-      std::rename(path.c_str(), kept.c_str());
-    }
-    Picture picture = ReadPng(kept);
-    if (kept == path) std::remove(path.c_str());
-    return picture;
+    return ReadScreenshot(path, name);
   }
 
   platform::Engine engine;

@@ -20,6 +20,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_input.h"
 #include "support/game_world.h"
+#include "support/object_at.h"
 
 namespace hoopcraft {
 namespace {
@@ -45,17 +46,10 @@ class MenuSceneTest : public ::testing::Test {
     world.LoadAndStart();
   }
 
-  GameObject& At(const std::string& path) {
-    GameObject* object = world.engine.Find(path);
-    if (!object) throw std::logic_error("no object at " + path);
-    return *object;
-  }
-  // The component of a kind on the object at a path.
+  GameObject& At(const std::string& path) { return testing::ObjectAt(world.engine, path); }
   template <class C>
   C& Get(const std::string& path) {
-    C* component = At(path).GetComponent<C>();
-    if (!component) throw std::logic_error("nothing of that kind at " + path);
-    return *component;
+    return testing::ComponentAt<C>(world.engine, path);
   }
   platform::Button& ButtonAt(const std::string& path) {
     auto* button = At(path).GetComponent<platform::Button>();

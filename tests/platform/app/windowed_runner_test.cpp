@@ -14,7 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
-#include "support/graphics_drivers.h"
+#include "support/install_offscreen_graphics.h"
 #include "support/probe.h"
 
 namespace hoopcraft::platform {
@@ -37,14 +37,8 @@ class WindowedRunnerTest : public ::testing::Test {
   void SetUp() override {
     engine.Log().SetStderrEnabled(false);
     engine.Time().SetTargetFrameRate(0);  // no waiting between frames in a test
-    GraphicsOptions options;
-    options.window.videoDriver = "offscreen";
-    options.window.size = {360, 640};
-    try {
-      graphics = InstallGraphics(engine, options);
-      testing::KeepGraphicsDriversLoaded();
-    } catch (const DisplayError& error) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    if (const auto unavailable = testing::InstallOffscreenGraphics(engine, {360, 640}, graphics)) {
+      GTEST_SKIP() << *unavailable;
     }
     runner = std::make_unique<WindowedRunner>(engine, *graphics.window);
   }

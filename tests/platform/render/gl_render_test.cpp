@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -19,32 +16,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "support/graphics_drivers.h"
+#include "support/install_offscreen_graphics.h"
+#include "support/screenshot_picture.h"
 
 namespace hoopcraft::platform {
 namespace {
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  glm::ivec3 At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Picture ReadPng(const std::string& path) {
-  Picture picture;
-  int channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> data(
-      stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3), &stbi_image_free);
-  if (data) {
-    picture.rgb.assign(data.get(),
-                       data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
-  }
-  return picture;
-}
+using testing::Picture;
 
 // The floor's 0x2e7d32, lit: green well above red and blue (the sky is bluer than it is green).
 bool IsFloorGreen(glm::ivec3 c) {
@@ -60,14 +38,8 @@ class GlRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.Log().SetStderrEnabled(false);
-    GraphicsOptions options;
-    options.window.videoDriver = "offscreen";
-    options.window.size = {360, 640};
-    try {
-      graphics = InstallGraphics(engine, options);
-      testing::KeepGraphicsDriversLoaded();
-    } catch (const DisplayError& error) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
+    if (const auto unavailable = testing::InstallOffscreenGraphics(engine, {360, 640}, graphics)) {
+      GTEST_SKIP() << *unavailable;
     }
   }
 
@@ -86,14 +58,7 @@ class GlRenderTest : public ::testing::Test {
                                       [&result](const ScreenshotResult& r) { result = r; });
     runner.Step();
     EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
-    if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
-      std::string copy = std::string(keep) + "/" + name;
-      std::rename(path.c_str(), copy.c_str());
-      return ReadPng(copy);
-    }
-    Picture picture = ReadPng(path);
-    std::remove(path.c_str());
-    return picture;
+    return testing::ReadScreenshot(path, name);
   }
 
   Engine engine;

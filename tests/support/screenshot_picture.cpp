@@ -1,8 +1,10 @@
-#include "scenes/screenshot_picture.h"
+#include "support/screenshot_picture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace hoopcraft::testing {
@@ -16,6 +18,17 @@ Picture ReadPng(const std::string& path) {
     picture.rgb.assign(data.get(), data.get() + static_cast<size_t>(picture.width) *
                                                     static_cast<size_t>(picture.height) * 3);
   }
+  return picture;
+}
+
+Picture ReadScreenshot(const std::string& path, const std::string& name) {
+  if (const char* keep = std::getenv("HOOPCRAFT_KEEP_SCREENSHOTS")) {
+    const std::string kept = std::string(keep) + "/" + name;
+    std::rename(path.c_str(), kept.c_str());
+    return ReadPng(kept);
+  }
+  Picture picture = ReadPng(path);
+  std::remove(path.c_str());
   return picture;
 }
 
