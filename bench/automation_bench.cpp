@@ -3,7 +3,6 @@
 // console or the game sets its pace. Compare BM_FramesCommand with BM_FrameDirect, and
 // BM_GetCommand with BM_GetDirect.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -15,26 +14,11 @@
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "scenes/content_loader.h"
+#include "scratch_directory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "hoopcraft-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) _path = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-  }
-  const fs::path& Path() const { return _path; }
-
- private:
-  fs::path _path;
-};
+using hoopcraft::bench::ScratchDirectory;
 
 // The built-in game, started, with a console on it.
 struct Session {

@@ -3,7 +3,6 @@
 // the log to the disk. The files live under $TMPDIR (else /tmp): run it on the disk the game's
 // data directory is on.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,30 +11,16 @@
 
 #include "platform/log/logger.h"
 #include "platform/storage/persistent_store.h"
+#include "scratch_directory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using hoopcraft::platform::Logger;
 using hoopcraft::platform::PersistentStore;
 using hoopcraft::platform::StoreOptions;
 using hoopcraft::platform::StoreSync;
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "hoopcraft-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) _path = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-  }
-  const fs::path& Path() const { return _path; }
-
- private:
-  fs::path _path;
-};
+using hoopcraft::bench::ScratchDirectory;
 
 StoreSync SyncOf(const benchmark::State& state) {
   return state.range(0) == 0 ? StoreSync::Normal : StoreSync::Full;

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 
 #include "platform/app/graphics.h"
 #include "platform/app/runner.h"
@@ -78,26 +79,32 @@ void BuildScene(Engine& engine) {
   hint.AddComponent<TextLabel>("Swipe up to shoot the ball into the hoop", 40);
 }
 
-// Submission and swap: llvmpipe draws on its own threads, so this is what the main loop waits.
-void BM_GlFrame(benchmark::State& state) {
-  Engine engine;
-  engine.Log().SetStderrEnabled(false);
+// A 1280×720 window on the offscreen driver with the benchmark's argument as its MSAA sample
+// count; none, and the benchmark marked skipped, where no OpenGL context can be had.
+std::optional<Graphics> InstallOffscreenGraphics(Engine& engine, benchmark::State& state) {
   GraphicsOptions options;
   options.window.videoDriver = "offscreen";
   options.window.size = {1280, 720};
   options.window.msaaSamples = static_cast<int>(state.range(0));
-  Graphics graphics;
   try {
-    graphics = InstallGraphics(engine, options);
+    return InstallGraphics(engine, options);
   } catch (const DisplayError& error) {
     state.SkipWithError(error.what());
-    return;
+    return std::nullopt;
   }
+}
+
+// Submission and swap: llvmpipe draws on its own threads, so this is what the main loop waits.
+void BM_GlFrame(benchmark::State& state) {
+  Engine engine;
+  engine.Log().SetStderrEnabled(false);
+  std::optional<Graphics> graphics = InstallOffscreenGraphics(engine, state);
+  if (!graphics) return;
   BuildScene(engine);
   Runner runner(engine);
   runner.Step(10);  // glyph atlases, icons and meshes uploaded
   for (auto _ : state) runner.Step();
-  state.counters["msaa"] = graphics.window->MsaaSamples();
+  state.counters["msaa"] = graphics->window->MsaaSamples();
 }
 BENCHMARK(BM_GlFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -106,23 +113,14 @@ BENCHMARK(BM_GlFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 void BM_GlFrameFinished(benchmark::State& state) {
   Engine engine;
   engine.Log().SetStderrEnabled(false);
-  GraphicsOptions options;
-  options.window.videoDriver = "offscreen";
-  options.window.size = {1280, 720};
-  options.window.msaaSamples = static_cast<int>(state.range(0));
-  Graphics graphics;
-  try {
-    graphics = InstallGraphics(engine, options);
-  } catch (const DisplayError& error) {
-    state.SkipWithError(error.what());
-    return;
-  }
+  std::optional<Graphics> graphics = InstallOffscreenGraphics(engine, state);
+  if (!graphics) return;
   BuildScene(engine);
   Runner runner(engine);
   runner.Step(10);
   for (auto _ : state) {
     runner.Step();
-    benchmark::DoNotOptimize(graphics.renderer->ReadPixels());
+    benchmark::DoNotOptimize(graphics->renderer->ReadPixels());
   }
 }
 BENCHMARK(BM_GlFrameFinished)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
