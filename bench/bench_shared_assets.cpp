@@ -86,13 +86,23 @@ long AllocationsPer(Operation operation, int repetitions) {
   return gAllocations.load() - before;
 }
 
-void ReportAllocations() {
+// A channel with ten registered handlers and an int variable with ten observers.
+struct TenListeners {
+  TenListeners() {
+    for (Counter& counter : counters) channel.Register(&counter, &Counter::HandleOnValue);
+    for (int i = 0; i < kHandlers; ++i) subscriptions.push_back(variable.Observe([](int) {}));
+  }
   EventChannel<int> channel;
   Counter counters[kHandlers];
-  for (Counter& counter : counters) channel.Register(&counter, &Counter::HandleOnValue);
-  Variable<int> variable(0);
+  Variable<int> variable{0};
   std::vector<Subscription> subscriptions;
-  for (int i = 0; i < kHandlers; ++i) subscriptions.push_back(variable.Observe([](int) {}));
+};
+
+void ReportAllocations() {
+  TenListeners listeners;
+  EventChannel<int>& channel = listeners.channel;
+  Variable<int>& variable = listeners.variable;
+  std::vector<Subscription>& subscriptions = listeners.subscriptions;
   subscriptions.push_back(variable.ObserveWithHistory([](int, int) {}));
   Variable<std::string> state("Init");
   subscriptions.push_back(state.Observe([](const std::string&) {}));
@@ -119,12 +129,10 @@ double NanosecondsPer(Operation operation, int repetitions) {
 }
 
 void ReportRatios() {
-  EventChannel<int> channel;
-  Counter counters[kHandlers];
-  for (Counter& counter : counters) channel.Register(&counter, &Counter::HandleOnValue);
-  Variable<int> variable(0);
-  std::vector<Subscription> subscriptions;
-  for (int i = 0; i < kHandlers; ++i) subscriptions.push_back(variable.Observe([](int) {}));
+  TenListeners listeners;
+  EventChannel<int>& channel = listeners.channel;
+  Variable<int>& variable = listeners.variable;
+  auto& counters = listeners.counters;
   std::vector<std::function<void(int)>> functions;
   for (Counter& counter : counters) {
     functions.emplace_back([&counter](int v) { counter.HandleOnValue(v); });
