@@ -1,0 +1,161 @@
+#pragma once
+
+// The built-in game, headless or in its window, played the way a player plays it, for the
+// benchmarks that measure a frame in each of the game's situations: the main menu, a ball waiting
+// for its swipe, a ball in flight. The driver does its own work (finding buttons, planning swipes)
+// between frames, so that a benchmark can time or count exactly the frames it steps itself.
+//
+//   GameDriver game;
+//   game.Step(60);               // on the main menu
+//   game.ToWaitingBall();        // taps TAP TO PLAY, runs until a ball waits
+//   game.Throw();                // swipes it at the hoop; returns after the release
+//   while (game.InFlight()) game.Step();
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bot.h"
+#include "app/game_app.h"
+#include "app/swipe_shot_advisor.h"
+#include "core/constants/game_state.h"
+#include "input/power_bar.h"
+#include "input/strength_swipe.h"
+#include "platform/app/runner.h"
+#include "platform/app/windowed_runner.h"
+#include "platform/input/pointer.h"
+#include "platform/shared/event_channel.h"
+#include "platform/shared/variable.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/content_loader.h"
+#include "scratch_directory.h"
+#include "shooting/shooter.h"
+
+namespace hoopcraft::bench {
+
+class GameDriver {
+ public:
+  // The first built-in court alone with `oneLevel`, else the built-in courts as they stand.
+  explicit GameDriver(const platform::GraphicsOptions& graphics = GameApp::Headless(),
+                      bool oneLevel = true)
+      : _game({Content(oneLevel), Scratch().Path(), 1, false}, graphics) {
+    if (_game.GetGraphics().window != nullptr) {
+      _windowed.emplace(_game.GetEngine(), *_game.GetGraphics().window);
+    }
+    _game.Start();
+    platform::AssetRegistry& assets = _game.GetEngine().Assets();
+    using ObjectChannel = platform::EventChannel<platform::GameObject*>;
+    _subscriptions.push_back(
+        assets.Get<ObjectChannel>("onShoot").Observe([this](auto*) { _inFlight = true; }));
+    for (const char* result : {"onScoredTheShot", "onMissedTheShot"}) {
+      _subscriptions.push_back(
+          assets.Get<ObjectChannel>(result).Observe([this](auto*) { _inFlight = false; }));
+    }
+    _gameState = &assets.Get<platform::Variable<std::string>>("gameState");
+  }
+
+  GameApp& Game() { return _game; }
+  platform::Engine& GetEngine() { return _game.GetEngine(); }
+  // Headless frames last 1/60 s; windowed ones as long as they take, paced at 60 a second.
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      if (_windowed) {
+        _windowed->Step();
+      } else {
+        platform::Runner(GetEngine()).Step();
+      }
+    }
+  }
+
+  const std::string& State() const { return _gameState->Value(); }
+  bool InFlight() const { return _inFlight; }
+  bool BallWaiting() {
+    const Shooter* shooter = Shooter::Active(GetEngine());
+    return shooter != nullptr && shooter->IsBallWaiting() && !_inFlight;
+  }
+
+  // Runs frames (tapping TAP TO PLAY, NEXT LEVEL or RETRY as they show) until a ball waits, or
+  // the engine's frame count reaches `untilFrame`.
+  void ToWaitingBall(int64_t untilFrame = INT64_MAX) {
+    for (int frame = 0; !BallWaiting() && GetEngine().Time().FrameCount() < untilFrame; ++frame) {
+      if (frame > kStallFrames) Fail("no ball came to wait for a swipe");
+      if (State() == Constants::GameState::Init) {
+        Tap(Bot::kPlayPrompt);
+      } else if (State() == Constants::GameState::GameComplete) {
+        Tap(Bot::kNextLevelButton);
+      } else if (State() == Constants::GameState::GameOver) {
+        Tap(Bot::kRetryButton);
+      }
+      Step();
+    }
+  }
+
+  // Swipes the waiting ball exactly at the hoop; returns once the release frame has run.
+  void Throw() {
+    const Shooter* shooter = Shooter::Active(GetEngine());
+    const PowerBar* bar = SwipeShotAdvisor::FindPowerBar(GetEngine());
+    if (shooter == nullptr || bar == nullptr)
+      Fail("there is no shooter or power bar to throw with");
+    const auto plan = Helpers::StrengthSwipe::For(*bar, shooter->ExactStrength());
+    for (const Helpers::StrengthSwipe::Step& step : plan.Steps()) {
+      Helpers::StrengthSwipe::Apply(Pointer(), step);
+      Step();
+    }
+    for (int frame = 0; !_inFlight; ++frame) {
+      if (frame > 10) Fail("the swipe threw nothing");
+      Step();
+    }
+  }
+
+ private:
+  static constexpr int kStallFrames = 60 * 60;
+
+  static ScratchDirectory& Scratch() {
+    static ScratchDirectory directory;
+    return directory;
+  }
+
+  // One level of ten baskets that misses never fail, so that a benchmark throws on and on; the
+  // level ends after ten baskets and the driver plays the next.
+  static hoopcraft::Content Content(bool oneLevel) {
+    ContentLoader::Result loaded = ContentLoader::BuiltIn();
+    if (!loaded.Ok()) Fail("the built-in content does not load");
+    hoopcraft::Content content = loaded.content;
+    if (oneLevel) {
+      content.courts.resize(1);
+      content.courts[0].levels.assign(1, {hoopcraft::Content::kBasketIconCount, false, 0});
+    }
+    return content;
+  }
+
+  [[noreturn]] static void Fail(const char* why) {
+    std::fprintf(stderr, "benchmark: %s\n", why);
+    std::exit(1);
+  }
+
+  platform::Pointer& Pointer() { return *GetEngine().Service<platform::Pointer>(); }
+
+  // Presses the control for a frame and releases it the next.
+  void Tap(const std::string& path) {
+    platform::GameObject* control = GetEngine().Find(path);
+    if (control == nullptr || !control->ActiveInHierarchy()) return;
+    const auto* rect = control->GetComponent<platform::RectTransform>();
+    if (rect == nullptr) return;
+    Pointer().ScriptPress(rect->ScreenRect().Center());
+    Step();
+    Pointer().ScriptRelease();
+  }
+
+  GameApp _game;
+  std::optional<platform::WindowedRunner> _windowed;
+  const platform::Variable<std::string>* _gameState = nullptr;
+  std::vector<platform::Subscription> _subscriptions;
+  bool _inFlight = false;
+};
+
+}  // namespace hoopcraft::bench
