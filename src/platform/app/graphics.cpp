@@ -13,21 +13,27 @@ namespace hoopcraft::platform {
 
 Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
   Graphics graphics;
+  graphics.settings = options.settings;
+  // Drawn while the window opens, which takes the main thread a good part of the start-up.
+  std::future<std::unique_ptr<IconAtlas>> icons;
+  if (!options.headless) icons = IconAtlas::BuildInBackground();
   // The window goes in first so that it is destroyed last: the GL objects need its context.
   if (options.headless) {
     graphics.renderer =
         &engine.SetService<Renderer>(std::make_unique<NullRenderer>(options.headlessScreen));
   } else {
-    graphics.window = &engine.SetService(std::make_unique<Window>(engine, options.window));
-    graphics.renderer =
-        &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window));
+    WindowOptions window = options.window;
+    window.msaaSamples = options.settings.MsaaSamples();
+    graphics.window = &engine.SetService(std::make_unique<Window>(engine, window));
+    graphics.renderer = &engine.SetService<Renderer>(
+        std::make_unique<GlRenderer>(*graphics.window, options.settings));
   }
   if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
   engine.SetService(std::make_unique<PointerLink>(engine, graphics.window));
   graphics.fonts = &engine.SetService(std::make_unique<FontLibrary>(engine.Log()));
   graphics.ui = &engine.SetService(std::make_unique<UiInput>(engine));
-  graphics.scene = &engine.SetService(
-      std::make_unique<SceneRenderer>(engine, *graphics.renderer, graphics.fonts));
+  graphics.scene = &engine.SetService(std::make_unique<SceneRenderer>(
+      engine, *graphics.renderer, graphics.fonts, std::move(icons)));
   engine.SetService(std::make_unique<UiPainter>(engine, *graphics.scene));
   return graphics;
 }

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/app/engine.h"
+#include "platform/app/graphics_settings.h"
 #include "platform/app/window.h"
 #include "platform/render/renderer.h"
 
@@ -14,13 +15,16 @@ class UiInput;
 
 struct GraphicsOptions {
   bool headless = false;
+  // Its multisampling is the settings' (window.msaaSamples is not read).
   WindowOptions window;
+  GraphicsSettings settings;
   // The screen a headless run lays its UI out on.
   glm::ivec2 headlessScreen = Renderer::kHeadlessScreen;
 };
 
 // What InstallGraphics put in place; all of it is also reachable as engine services.
 struct Graphics {
+  GraphicsSettings settings;
   Window* window = nullptr;  // nullptr when headless
   Renderer* renderer = nullptr;
   FontLibrary* fonts = nullptr;
