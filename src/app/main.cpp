@@ -30,6 +30,7 @@ struct Flags {
   std::optional<std::string> contentFile;
   bool automation = false;
   hoopcraft::WindowedGame::Options window;
+  hoopcraft::platform::GraphicsSettings graphics;
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
@@ -140,6 +141,32 @@ std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flag
   return {};
 }
 
+// The graphics settings as typed, read after CLI11 has parsed the line.
+struct GraphicsTexts {
+  std::optional<std::string> quality;
+  std::optional<std::string> msaa;
+};
+
+// Empty when all is well, else the message.
+std::string ReadGraphics(const GraphicsTexts& texts, Flags& flags) {
+  if (texts.quality) {
+    if (*texts.quality != "low" && *texts.quality != "high") {
+      return fmt::format("--graphics: \"{}\" is not a graphics setting (low or high)",
+                         *texts.quality);
+    }
+    flags.graphics.lowGraphics = *texts.quality == "low";
+  }
+  if (texts.msaa) {
+    const auto samples = ParseNumber<int>(*texts.msaa);
+    if (!samples || !hoopcraft::platform::GraphicsSettings::IsMsaaSetting(*samples)) {
+      return fmt::format("--msaa: \"{}\" is not a multisampling setting (0, 2 or 4)", *texts.msaa);
+    }
+    if (flags.headless) return "--msaa sets the window's multisampling, which --headless turns off";
+    flags.graphics.msaaSamples = *samples;
+  }
+  return {};
+}
+
 std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
                                         : hoopcraft::ContentLoader::BuiltIn();
@@ -155,8 +182,10 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   std::optional<hoopcraft::GameApp> game;
   try {
+    hoopcraft::platform::GraphicsOptions graphics;
+    graphics.settings = flags.graphics;
     game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
-                 hoopcraft::platform::GraphicsOptions{});
+                 graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
@@ -225,6 +254,13 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
+  GraphicsTexts graphics;
+  app.add_option("--graphics", graphics.quality,
+                 "Graphics: high (default) or low, for slow machines (no multisampling, no bloom)")
+      ->type_name("LEVEL");
+  app.add_option("--msaa", graphics.msaa,
+                 "Multisampling samples per pixel: 0, 2 or 4 (default 4; 0 with --graphics low)")
+      ->type_name("N");
   BotTexts bot;
   app.add_flag("--autoplay", flags.autoplay,
                "Let the built-in bot play (headless): a line per throw, then a summary")
@@ -243,7 +279,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadBotNumbers(bot, flags)}) {
+        ReadGraphics(graphics, flags), ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;
