@@ -27,6 +27,7 @@
 #include "input/power_bar.h"
 #include "input/strength_swipe.h"
 #include "platform/app/runner.h"
+#include "platform/app/window.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
@@ -41,10 +42,11 @@ namespace hoopcraft::bench {
 class GameDriver {
  public:
   // The first built-in court alone with `oneLevel`, else the built-in courts as they stand.
+  // Windowed frames are `paced` at 60 a second as the game's are, or else run back to back.
   explicit GameDriver(const platform::GraphicsOptions& graphics = GameApp::Headless(),
-                      bool oneLevel = true)
+                      bool oneLevel = true, bool paced = true)
       : _game({Content(oneLevel), Scratch().Path(), 1, false}, graphics) {
-    if (_game.GetGraphics().window != nullptr) {
+    if (_game.GetGraphics().window != nullptr && paced) {
       _windowed.emplace(_game.GetEngine(), *_game.GetGraphics().window);
     }
     _game.Start();
@@ -61,14 +63,16 @@ class GameDriver {
 
   GameApp& Game() { return _game; }
   platform::Engine& GetEngine() { return _game.GetEngine(); }
-  // Headless frames last 1/60 s; windowed ones as long as they take, paced at 60 a second.
+  // Paced frames last as long as they take; the others exactly 1/60 s.
   void Step(int frames = 1) {
+    platform::Window* window = _game.GetGraphics().window;
     for (int i = 0; i < frames; ++i) {
       if (_windowed) {
         _windowed->Step();
-      } else {
-        platform::Runner(GetEngine()).Step();
+        continue;
       }
+      if (window != nullptr) window->PumpEvents();
+      platform::Runner(GetEngine()).Step();
     }
   }
 
