@@ -14,9 +14,30 @@ Span Covered(int index, int inSize, int outSize) {
   return {index * inSize / outSize, (index + 1) * inSize / outSize};
 }
 
+// Even sizes, the atlases' own: every output texel covers exactly 2×2.
+Bitmap HalfOfEven(const Bitmap& level) {
+  const int width = level.Width() / 2;
+  const int height = level.Height() / 2;
+  const int channels = level.Channels();
+  Bitmap half(width, height, channels);
+  const int rowTexels = width * channels;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* upper = level.Row(2 * y);
+    const uint8_t* lower = level.Row(2 * y + 1);
+    uint8_t* out = half.Row(y);
+    for (int i = 0; i < rowTexels; ++i) {
+      const int x = (i / channels) * 2 * channels + i % channels;
+      const int sum = upper[x] + upper[x + channels] + lower[x] + lower[x + channels];
+      out[i] = static_cast<uint8_t>((sum + 2) / 4);
+    }
+  }
+  return half;
+}
+
 }  // namespace
 
 Bitmap MipLevels::Half(const Bitmap& level) {
+  if (level.Width() % 2 == 0 && level.Height() % 2 == 0) return HalfOfEven(level);
   const int width = std::max(1, level.Width() / 2);
   const int height = std::max(1, level.Height() / 2);
   const int channels = level.Channels();
