@@ -43,10 +43,12 @@ Figures Summarise(std::vector<double> millis, int samples) {
 }
 
 std::pair<Figures, Figures> Measure(const hoopcraft::platform::GraphicsSettings& settings) {
-  hoopcraft::platform::GraphicsOptions options;
-  options.window.size = {1280, 720};
-  options.settings = settings;
-  GameDriver game(options, true, false);
+  GameDriver::Options options;
+  options.graphics.headless = false;
+  options.graphics.window.size = {1280, 720};
+  options.graphics.settings = settings;
+  options.paced = false;
+  GameDriver game(options);
   const int samples = game.Game().GetGraphics().window->MsaaSamples();
   game.ToWaitingBall();
   game.Step(30);

@@ -3,7 +3,9 @@
 // process of its own:
 //  1. first frame: from the launch of the process to its first frame finished on screen; for
 //     the game that is the built-in content loaded, the stores opened, the window, the game
-//     scene and its menus built and the first frame drawn. Five launches each; the median.
+//     scene and its menus built and the first frame drawn. The game starts as it does every
+//     time but the first, with its saves and settings already on disk (one launch before the
+//     measured ones makes them). Five launches each; the median.
 //  2. peak memory (VmHWM) after 600 frames at the game's 60 a second; the game taps TAP TO
 //     PLAY and throws the balls that come in that time. Also the heap in use at the end.
 // Without $SDL_VIDEODRIVER it runs on the offscreen driver (no display needed).
@@ -37,25 +39,38 @@ constexpr int kHeight = 960;
 constexpr int kSamples = 4;
 constexpr int kMemoryFrames = 600;
 
-hoopcraft::platform::GraphicsOptions Windowed() {
-  hoopcraft::platform::GraphicsOptions options;
-  options.window.size = {kWidth, kHeight};
-  options.window.msaaSamples = kSamples;
+GameDriver::Options Windowed(const std::string& dataDir) {
+  GameDriver::Options options;
+  options.graphics.headless = false;
+  options.graphics.window.size = {kWidth, kHeight};
+  options.graphics.settings.msaaSamples = kSamples;
+  options.oneLevel = false;
+  options.dataDir = dataDir;
   return options;
 }
 
 // ---- In the child ---------------------------------------------------------------------------
 
-int FirstFrameChild() {
-  GameDriver game(Windowed(), false);
+double MillisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+int FirstFrameChild(const std::string& dataDir) {
+  auto start = std::chrono::steady_clock::now();
+  GameDriver game(Windowed(dataDir));
+  const double built = MillisSince(start);
+  start = std::chrono::steady_clock::now();
   game.Step();
   glFinish();
+  const double drawn = MillisSince(start);
   hoopcraft::bench::ReportFirstFrame();
+  std::printf("phases %f %f\n", built, drawn);
   return 0;
 }
 
-int MemoryChild() {
-  GameDriver game(Windowed(), false);
+int MemoryChild(const std::string& dataDir) {
+  GameDriver game(Windowed(dataDir));
   game.Step();
   hoopcraft::bench::ReportFirstFrame();
   const int64_t end = game.GetEngine().Time().FrameCount() + kMemoryFrames - 1;
@@ -74,6 +89,9 @@ int MemoryChild() {
 
 struct Launch {
   double firstFrameMs = 0;
+  // The game's own: its set-up (window and scene) and its first frame, timed inside.
+  double builtMs = 0;
+  double drawnMs = 0;
   long peakKib = 0;
   long heapKib = 0;
 };
@@ -107,6 +125,7 @@ Launch Run(const std::vector<std::string>& arguments) {
               .count();
     }
     std::sscanf(line, "memory %ld %ld", &launch.peakKib, &launch.heapKib);
+    std::sscanf(line, "phases %lf %lf", &launch.builtMs, &launch.drawnMs);
   }
   std::fclose(out);
   int status = 0;
@@ -126,9 +145,9 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--child") {
-    if (std::string(argv[2]) == "first-frame") return FirstFrameChild();
-    if (std::string(argv[2]) == "memory") return MemoryChild();
+  if (argc == 4 && std::string(argv[1]) == "--child") {
+    if (std::string(argv[2]) == "first-frame") return FirstFrameChild(argv[3]);
+    if (std::string(argv[2]) == "memory") return MemoryChild(argv[3]);
     return 2;
   }
   const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -140,11 +159,21 @@ int main(int argc, char** argv) {
                 std::to_string(frames)});
   };
 
+  const hoopcraft::bench::ScratchDirectory dataDir;
+  auto gameRun = [&self, &dataDir](const char* what) {
+    return Run({self.string(), "--child", what, dataDir.Path().string()});
+  };
+  gameRun("first-frame");
   std::vector<double> bareMs;
   std::vector<double> gameMs;
+  std::vector<double> builtMs;
+  std::vector<double> drawnMs;
   for (int i = 0; i < launches; ++i) {
     bareMs.push_back(bareRun(1).firstFrameMs);
-    gameMs.push_back(Run({self.string(), "--child", "first-frame"}).firstFrameMs);
+    const Launch game = gameRun("first-frame");
+    gameMs.push_back(game.firstFrameMs);
+    builtMs.push_back(game.builtMs);
+    drawnMs.push_back(game.drawnMs);
   }
   const double bareFirst = Median(bareMs);
   const double gameFirst = Median(gameMs);
@@ -152,9 +181,12 @@ int main(int argc, char** argv) {
               kWidth, kHeight, kSamples, std::getenv("SDL_VIDEODRIVER"));
   std::printf("  first frame (median of %d launches)   bare %7.1f ms   game %7.1f ms   %.2fx\n",
               launches, bareFirst, gameFirst, gameFirst / bareFirst);
+  std::printf(
+      "    of the game's: set-up (window, stores, scene) %.1f ms, first frame drawn %.1f ms\n",
+      Median(builtMs), Median(drawnMs));
 
   const Launch bareMemory = bareRun(kMemoryFrames);
-  const Launch gameMemory = Run({self.string(), "--child", "memory"});
+  const Launch gameMemory = gameRun("memory");
   std::printf("  peak memory after %d frames           bare %7.1f MB   game %7.1f MB   %.2fx\n",
               kMemoryFrames, bareMemory.peakKib / 1024.0, gameMemory.peakKib / 1024.0,
               static_cast<double>(gameMemory.peakKib) / static_cast<double>(bareMemory.peakKib));

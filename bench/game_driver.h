@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,12 +42,24 @@ namespace hoopcraft::bench {
 
 class GameDriver {
  public:
-  // The first built-in court alone with `oneLevel`, else the built-in courts as they stand.
-  // Windowed frames are `paced` at 60 a second as the game's are, or else run back to back.
-  explicit GameDriver(const platform::GraphicsOptions& graphics = GameApp::Headless(),
-                      bool oneLevel = true, bool paced = true)
-      : _game({Content(oneLevel), Scratch().Path(), 1, false}, graphics) {
-    if (_game.GetGraphics().window != nullptr && paced) {
+  struct Options {
+    platform::GraphicsOptions graphics = GameApp::Headless();
+    // The first built-in court alone, with one level of ten baskets that misses never fail, so
+    // that a benchmark throws on and on (the driver plays the next level when one ends); else
+    // the built-in courts as they stand.
+    bool oneLevel = true;
+    // Windowed frames paced at 60 a second as the game's are, or else run back to back.
+    bool paced = true;
+    // Saves and settings; empty: a fresh scratch directory.
+    std::filesystem::path dataDir;
+  };
+
+  GameDriver();
+  explicit GameDriver(const Options& options)
+      : _game({Content(options.oneLevel),
+               options.dataDir.empty() ? Scratch().Path() : options.dataDir, 1, false},
+              options.graphics) {
+    if (_game.GetGraphics().window != nullptr && options.paced) {
       _windowed.emplace(_game.GetEngine(), *_game.GetGraphics().window);
     }
     _game.Start();
@@ -124,8 +137,6 @@ class GameDriver {
     return directory;
   }
 
-  // One level of ten baskets that misses never fail, so that a benchmark throws on and on; the
-  // level ends after ten baskets and the driver plays the next.
   static hoopcraft::Content Content(bool oneLevel) {
     ContentLoader::Result loaded = ContentLoader::BuiltIn();
     if (!loaded.Ok()) Fail("the built-in content does not load");
@@ -161,5 +172,8 @@ class GameDriver {
   std::vector<platform::Subscription> _subscriptions;
   bool _inFlight = false;
 };
+
+// Out here, where Options is complete with its defaults.
+inline GameDriver::GameDriver() : GameDriver(Options{}) {}
 
 }  // namespace hoopcraft::bench
