@@ -40,13 +40,6 @@ void WireManager(UiManager& manager, const AssetWiring& wire) {
   manager.gameState = wire.Variable<std::string>("gameState");
 }
 
-// The pause panel stands in front of a stopped court until the player resumes.
-void Pause(UiManager& manager) {
-  manager.PauseGame();
-  manager.ShowMenu(Menus::PauseMenu);
-  manager.GetEngine().Time().SetTimeScale(0);
-}
-
 }  // namespace
 
 void MenuScene::AddTo(GameScene& scene) {
@@ -75,7 +68,8 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   GameObject& panel = kit.Panel("MainMenu", root, true);
   Wire(kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear), manager,
        [](UiManager& ui) { ui.ShowOptionsMenu(); });
-  Wire(kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause), manager, Pause);
+  Wire(kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause), manager,
+       [](UiManager& ui) { ui.ShowPauseMenu(); });
   kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60});
   kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
 

@@ -15,7 +15,7 @@ class UiManager;
 //
 //   UI                    Canvas, UiManager, OptionsShortcut
 //     MainMenu            MainMenu (level label, tap-to-play prompt)
-//       Options, Pause    buttons: ShowOptionsMenu; PauseGame with the pause panel, time stopped
+//       Options, Pause    buttons: ShowOptionsMenu; ShowPauseMenu (the pause panel, time stopped)
 //       Coins, DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted")

@@ -171,20 +171,22 @@ TEST_F(MenuSceneTest, ATapOnTheTopRowDoesNotStartPlay) {
   EXPECT_EQ(State(), GameState::Init);
 }
 
-TEST_F(MenuSceneTest, TheOptionsButtonAndEscOpenTheOptionsWhichGoBackIntoPlay) {
+TEST_F(MenuSceneTest, TheOptionsButtonOpensTheOptionsAndBackReturnsToWhereThePlayerWas) {
   Tap(CentreOf("UI/MainMenu/Options"));
   EXPECT_EQ(State(), GameState::Paused);
   EXPECT_EQ(TimeScale(), 0);
   EXPECT_THAT(Shown(), ElementsAre("OptionsMenu"));
   Tap(CentreOf("UI/OptionsMenu/Back"));
-  EXPECT_EQ(State(), GameState::GameStarted);
+  EXPECT_EQ(State(), GameState::Init) << "before the first throw, the level still waits";
   EXPECT_EQ(TimeScale(), 1);
   EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
+  EXPECT_TRUE(At("UI/MainMenu/TapToPlay").ActiveInHierarchy());
 
-  pointer().ScriptEscape();
-  world.runner.Step();
-  EXPECT_EQ(State(), GameState::Paused);
-  EXPECT_THAT(Shown(), ElementsAre("OptionsMenu"));
+  Tap(CentreOf("UI/MainMenu/TapToPlay/Prompt"));
+  Tap(CentreOf("UI/MainMenu/Options"));
+  Tap(CentreOf("UI/OptionsMenu/Back"));
+  EXPECT_EQ(State(), GameState::GameStarted);
+  EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
 }
 
 TEST_F(MenuSceneTest, EscLeavesALevelEndPanelAlone) {
