@@ -163,6 +163,22 @@ TEST_F(AutomationConsoleTest, LeavingTheOptionsReturnsToTheStateTheyWereOpenedFr
   EXPECT_THAT(haptics, ElementsAre("success")) << "one level was won, once";
 }
 
+TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardWould) {
+  EXPECT_EQ(Ok({{"cmd", "key"}, {"key", "space"}})["frame"], 1);
+  EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
+  Ok({{"cmd", "key"}, {"key", "escape"}});
+  EXPECT_EQ(Value("gameState"), GameState::Paused);
+  // BACK, QUIT LEVEL, BACK, QUIT LEVEL: Enter presses the focused one, not the main BACK.
+  for (const bool shift : {false, false, true, false}) {
+    Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
+  }
+  Ok({{"cmd", "key"}, {"key", "enter"}});
+  EXPECT_EQ(Value("gameState"), GameState::Init) << "the level was quit";
+  EXPECT_EQ(Ask({{"cmd", "key"}, {"key", "F1"}})["error"],
+            "key: field \"key\" must be \"escape\", \"enter\", \"space\", \"tab\" or \"p\", "
+            "not \"F1\"");
+}
+
 struct BadLine {
   std::string line;
   std::string error;
