@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/tween/tween_service.h"
 #include "scenes/content_loader.h"
 #include "scenes/court_dressing.h"
 #include "scenes/court_layout.h"
@@ -159,6 +160,22 @@ TEST_F(PlayedCourtTest, ExactThrowsWinTheFirstLevelBasketByBasket) {
   world.runner.RunSeconds(3);
   EXPECT_TRUE(Shooter::Active(world.engine)->IsBallWaiting() == false)
       << "no ball is placed after the level ends";
+}
+
+TEST_F(PlayedCourtTest, ABallLeavesTheCourtShortlyAfterItsResultRatherThanRollAbout) {
+  world.engine.SetService(std::make_unique<platform::TweenService>(world.engine));
+  world.LoadAndStart();
+  auto activeBalls = [this] {
+    int count = 0;
+    for (const auto& root : world.engine.Roots()) {
+      count += root->GetComponent<Ball>() != nullptr && root->ActiveInHierarchy() ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(PlayLevel(-20), "MMMMM") << "each on the floor, well short of the hoop";
+  EXPECT_LE(activeBalls(), 2) << "the last one, and the one before while it fades";
+  world.runner.RunSeconds(1.6);
+  EXPECT_EQ(activeBalls(), 0);
 }
 
 TEST_F(PlayedCourtTest, ThrowsFarOffTheMarkMissOnTheGroundAndLoseTheLevel) {
