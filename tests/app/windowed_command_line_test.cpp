@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -106,12 +107,18 @@ TEST(WindowedCommandLineTest, TheWindowOpensAtTheSizeAskedForAndABadSizeIsNamed)
 }
 
 TEST(WindowedCommandLineTest, TheWindowedGameRunsFramesAndSummarisesLikeTheHeadlessOne) {
-  const auto result = RunHoopcraft({"--frames", "20"}, kOffscreen);
+  testing::TempDir dir;
+  const auto data = dir.Path() / "data";
+  const auto result = RunHoopcraft({"--frames", "20", "--data-dir", data.string()}, kOffscreen);
   if (NoGlHere(result)) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
   const nlohmann::json summary = nlohmann::json::parse(result.out);
   EXPECT_EQ(summary["frames"], 20);
   EXPECT_EQ(summary["gameState"], "Init");
+  const std::string log = testing::ReadAll(data / "hoopcraft.log");
+  EXPECT_THAT(log, HasSubstr("[info] window 432x768 on offscreen"));
+  EXPECT_THAT(log, HasSubstr("[info] level 1 (Schoolyard, level 1) ready\n"));
+  EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 10) << "no line per frame:\n" << log;
 }
 
 }  // namespace
