@@ -29,7 +29,7 @@ void LevelLog::OnActivate() {
 
 void LevelLog::HandleGameStateChanged(const std::string& state, const std::string& previous) {
   // Back from a pause or the options is the same level going on.
-  if (previous == GameState::Paused) return;
+  if (_closing || previous == GameState::Paused) return;
   platform::Logger& log = GetEngine().Log();
   if (state == GameState::Init) {
     log.Info("{} ready", Level());

@@ -26,6 +26,8 @@ class LevelLog : public platform::ComponentOf<LevelLog> {
   platform::Variable<int32_t>* allShootCountInOneLevel = nullptr;
 
   void OnActivate() override;
+  // The "Init" written as the game closes is no level being ready.
+  void OnAppQuit() override { _closing = true; }
 
   void HandleGameStateChanged(const std::string& state, const std::string& previous);
 
@@ -34,6 +36,8 @@ class LevelLog : public platform::ComponentOf<LevelLog> {
   // overall level number is when the next level loads.
   std::string Level() const;
   std::string Counts() const;
+
+  bool _closing = false;
 };
 
 }  // namespace hoopcraft

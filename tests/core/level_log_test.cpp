@@ -69,7 +69,7 @@ TEST_F(LevelLogTest, EachLevelIsLoggedWhenReadyWhenStartedAndWhenWonOrLostWithIt
                                    "2 throws"));
 }
 
-TEST_F(LevelLogTest, APauseOrTheOptionsAndTheFramesOfPlayWriteNothing) {
+TEST_F(LevelLogTest, APauseTheOptionsTheFramesOfPlayAndClosingTheGameWriteNothing) {
   Lines();
   Play({"onScoredTheShot"});
   Lines();
@@ -80,6 +80,11 @@ TEST_F(LevelLogTest, APauseOrTheOptionsAndTheFramesOfPlayWriteNothing) {
   world.State().SetValue(GameState::Paused);
   world.State().SetValue(GameState::Init);
   EXPECT_THAT(Lines(), IsEmpty()) << "the options opened before the first throw, then left";
+  world.State().SetValue(GameState::GameStarted);
+  Lines();
+  world.engine.SendAppQuit();
+  world.State().SetValue(GameState::Init);  // as the menus do when the game closes
+  EXPECT_THAT(Lines(), IsEmpty());
 }
 
 }  // namespace
