@@ -20,6 +20,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
+#include "platform/text/untrusted_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 
@@ -183,7 +184,8 @@ json AutomationConsole::Dispatch(std::string_view line) {
   if (command == commands.end()) {
     std::vector<std::string_view> names;
     for (const Command& each : commands) names.push_back(each.name);
-    throw AutomationError(fmt::format("unknown command \"{}\" (commands: {})", request.Command(),
+    throw AutomationError(fmt::format("unknown command \"{}\" (commands: {})",
+                                      platform::UntrustedText::Printable(request.Command()),
                                       fmt::join(names, ", ")));
   }
   try {
@@ -198,13 +200,19 @@ json AutomationConsole::Dispatch(std::string_view line) {
 
 platform::Asset& AutomationConsole::FindAsset(const std::string& name) const {
   platform::Asset* asset = _engine.Assets().FindAny(name);
-  if (asset == nullptr) throw AutomationError(fmt::format("no shared asset \"{}\"", name));
+  if (asset == nullptr) {
+    throw AutomationError(
+        fmt::format("no shared asset \"{}\"", platform::UntrustedText::Printable(name)));
+  }
   return *asset;
 }
 
 platform::GameObject& AutomationConsole::FindObject(const std::string& path) const {
   platform::GameObject* object = _engine.Find(path);
-  if (object == nullptr) throw AutomationError(fmt::format("no object at \"{}\"", path));
+  if (object == nullptr) {
+    throw AutomationError(
+        fmt::format("no object at \"{}\"", platform::UntrustedText::Printable(path)));
+  }
   return *object;
 }
 
