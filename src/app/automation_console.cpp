@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/asset_json.h"
+#include "app/asset_rules.h"
 #include "app/automation_error.h"
 #include "app/automation_request.h"
 #include "app/json_values.h"
@@ -393,8 +394,11 @@ json AutomationConsole::HandleGet(const AutomationRequest& request) {
 
 json AutomationConsole::HandleSet(const AutomationRequest& request) {
   platform::Asset& asset = FindAsset(request.String("asset"));
-  AssetJson::Write(asset, request.Value("value"),
-                   [this](const std::string& path) { return &FindObject(path); });
+  const AssetJson::ObjectFinder findObject = [this](const std::string& path) {
+    return &FindObject(path);
+  };
+  AssetRules::CheckWrite(asset, request.Value("value"), findObject);
+  AssetJson::Write(asset, request.Value("value"), findObject);
   return {{"value", *AssetJson::Value(asset)}};
 }
 

@@ -143,6 +143,13 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
        "set: hoopPosition is a vector3 variable: the value must be [x, y, z], not [1,2]"},
       {R"({"cmd":"set","asset":"shootingObject","value":"No/Such"})",
        "set: no object at \"No/Such\""},
+      {R"({"cmd":"set","asset":"shootingObject","value":"Game/Courts"})",
+       "set: shootingObject must hold an object to throw: \"Game/Courts\" has no rigid body"},
+      {R"({"cmd":"set","asset":"shootingObject","value":null})",
+       "set: shootingObject must hold an object to throw, not null"},
+      {R"({"cmd":"set","asset":"gameState","value":"nonsense"})",
+       "set: gameState is one of \"Init\", \"GameStarted\", \"GameOver\", \"GameComplete\" or "
+       "\"Paused\", not \"nonsense\""},
       {R"({"cmd":"raise","asset":"gameState"})",
        "raise: gameState is a string variable; only channels can be raised"},
       {R"({"cmd":"raise","asset":"onGesturing"})",
@@ -190,6 +197,8 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
   EXPECT_FALSE(Console().Ended());
   EXPECT_EQ(Ok({{"cmd", "frames"}, {"n", 2}})["frame"], 2) << "no bad line ran a frame";
   EXPECT_EQ(Value("currentZone"), 1) << "no bad line wrote anything";
+  EXPECT_EQ(Value("gameState"), GameState::Init);
+  EXPECT_EQ(Value("shootingObject"), "Game/Courts/Court1/Ball");
 }
 
 TEST_F(AutomationConsoleTest, RunWritesTheReadyLineThenOneAnswerPerLineUntilQuit) {
@@ -311,8 +320,7 @@ TEST_F(AutomationConsoleTest, GetSetAndRaiseSpeakEachKindOfAssetInJson) {
       {"isVibrationEnabled", false, false},
       {"gameState", GameState::Paused, GameState::Paused},
       {"hoopPosition", {1, 2.5, -3}, {1.0, 2.5, -3.0}},
-      {"shootingObject", "Game/Courts/Court2", "Game/Courts/Court2"},
-      {"shootingObject", nullptr, nullptr},
+      {"shootingObject", "Game/Courts/Court2/Ball", "Game/Courts/Court2/Ball"},
   };
   for (const Write& each : writes) {
     SCOPED_TRACE(each.asset);
