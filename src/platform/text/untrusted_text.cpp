@@ -30,6 +30,25 @@ size_t Utf8Length(std::string_view text) {
   return 0;
 }
 
+// The kinds of token the JSON parser names after "expected".
+constexpr std::string_view kParserTokenNames[] = {"true literal",
+                                                  "false literal",
+                                                  "null literal",
+                                                  "string literal",
+                                                  "number literal",
+                                                  "'['",
+                                                  "'{'",
+                                                  "']'",
+                                                  "'}'",
+                                                  "':'",
+                                                  "','",
+                                                  "end of input",
+                                                  "'[', '{', or a literal",
+                                                  "<parse error>",
+                                                  "unknown token",
+                                                  "<uninitialized>",
+                                                  "literal or value"};
+
 void AppendEscaped(std::string& out, uint8_t byte) {
   constexpr char kHex[] = "0123456789abcdef";
   out += "\\x";
@@ -92,12 +111,24 @@ std::string UntrustedText::JsonParserMessage(std::string_view what) {
       what.remove_prefix(end + 2);
     }
   }
+  // "…; last read: '<the input>'", perhaps followed by "; expected <a kind of token>". The input
+  // may hold anything, even those very words, so the end of the quote is found from the end.
   constexpr std::string_view kQuoteStart = "last read: '";
   const size_t quote = what.find(kQuoteStart);
-  if (quote == std::string_view::npos || !what.ends_with('\'')) return Printable(what, what.size());
+  if (quote == std::string_view::npos) return Printable(what, what.size());
   const size_t start = quote + kQuoteStart.size();
-  const std::string_view quoted = what.substr(start, what.size() - 1 - start);
-  return Printable(what.substr(0, start), start) + Printable(quoted) + "'";
+  size_t end = what.size();
+  for (const std::string_view token : kParserTokenNames) {
+    const std::string suffix = "'; expected " + std::string(token);
+    if (what.size() - start >= suffix.size() && what.ends_with(suffix)) {
+      end = what.size() - suffix.size();
+      break;
+    }
+  }
+  if (end == what.size() && what.ends_with('\'') && what.size() > start) end = what.size() - 1;
+  const std::string_view after = what.substr(end);
+  return Printable(what.substr(0, start), start) + Printable(what.substr(start, end - start)) +
+         Printable(after, after.size());
 }
 
 }  // namespace hoopcraft::platform

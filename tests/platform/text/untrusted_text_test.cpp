@@ -65,6 +65,17 @@ TEST(UntrustedTextTest, AParserMessageLosesItsIdAndItsQuoteIsCut) {
                                              "invalid string; last read: '" +
                                              longToken + "'"),
             "parse error: invalid string; last read: '\"" + std::string(79, 'k') + "…'");
+  EXPECT_EQ(UntrustedText::JsonParserMessage(
+                "[json.exception.parse_error.101] parse error: invalid literal; last read: '" +
+                std::string(100, 'x') + "'; expected end of input"),
+            "parse error: invalid literal; last read: '" + std::string(80, 'x') +
+                "…'; expected end of input");
+  const std::string trick = std::string(90, 'y') + "'; expected " + std::string(90, 'z');
+  EXPECT_EQ(
+      UntrustedText::JsonParserMessage("[json.exception.parse_error.101] parse error: "
+                                       "invalid string; last read: '" +
+                                       trick + "'; expected '['"),
+      "parse error: invalid string; last read: '" + std::string(80, 'y') + "…'; expected '['");
   EXPECT_EQ(UntrustedText::JsonParserMessage("[json.exception.out_of_range.406] number overflow "
                                              "parsing '1e999'"),
             "number overflow parsing '1e999'");
