@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -40,10 +41,10 @@ std::string Index(const std::string& path, size_t index) {
 }
 
 // Builds the document from the parser's events, keeping the path of the value being read up to
-// date as it goes, so that a fault costs no more than the line it writes. On the way it finds
-// keys given twice in one object (the document keeps only the last, which would hide the first
-// from every other check) and numbers too large for the game, and reports a syntax error as a
-// fault of the content.
+// date as it goes (each value only replaces the last segment), so that a fault costs no more
+// than the line it writes. On the way it finds keys given twice in one object (the document
+// keeps only the last, which would hide the first from every other check) and numbers beyond a
+// double's range, and reports a syntax error as a fault of the content.
 class DocumentReader final : public json::json_sax_t {
  public:
   explicit DocumentReader(std::vector<std::string>& faults) : _faults(faults) {}
@@ -71,7 +72,8 @@ class DocumentReader final : public json::json_sax_t {
   bool key(string_t& key) override {
     Frame& frame = _frames.back();
     _path.resize(frame.pathLength);
-    _path = Join(_path, key);
+    if (!_path.empty()) _path += '.';
+    _path += UntrustedText::Printable(key);
     if (!frame.keys.insert(key).second) {
       _faults.push_back(_path + ": is given twice in the same object");
     }
@@ -120,7 +122,9 @@ class DocumentReader final : public json::json_sax_t {
     json& container = *frame.container;
     if (container.is_array()) {
       _path.resize(frame.pathLength);
-      _path = Index(_path, frame.index++);
+      _path += '[';
+      _path += std::to_string(frame.index++);
+      _path += ']';
       container.push_back(std::move(value));
       return container.back();
     }
