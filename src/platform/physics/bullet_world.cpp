@@ -75,7 +75,12 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   // are Bullet's process-wide hooks; every world sets the same pure functions.
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   gCalculateCombinedFrictionCallback = &AverageFriction;
-  _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contacts and as many pair algorithms, 3.6 MB up front; a
+  // court has a few dozen at most, and a full pool only falls back to the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  _configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
