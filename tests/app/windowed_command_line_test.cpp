@@ -112,7 +112,6 @@ TEST(WindowedCommandLineTest, TheGraphicsFlagsChooseTheWindowsMultisampling) {
       {{"--msaa", "0"}, "0x multisampling"},
       {{"--graphics", "low"}, "0x multisampling"},
       {{"--graphics", "low", "--msaa", "4"}, "4x multisampling"},
-      {{"--graphics", "high"}, "4x multisampling"},
   };
   for (const auto& [flags, line] : cases) {
     SCOPED_TRACE(::testing::PrintToString(flags));

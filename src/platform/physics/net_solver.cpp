@@ -104,7 +104,11 @@ void NetSolver::MovePins(const glm::mat4& rimToWorld) {
 }
 
 void NetSolver::AddString(uint32_t a, uint32_t b, bool drawn) {
-  _strings.push_back({a, b, glm::length(_position[a] - _position[b])});
+  const bool aPinned = a < _pin.size();
+  const bool bPinned = b < _pin.size();
+  const float aShare = aPinned ? 0.0f : (bPinned ? 1.0f : 0.5f);
+  const float bShare = bPinned ? 0.0f : (aPinned ? 1.0f : 0.5f);
+  _strings.push_back({a, b, glm::length(_position[a] - _position[b]), aShare, bShare});
   if (drawn) {
     _lineIndices.push_back(a);
     _lineIndices.push_back(b);
@@ -188,7 +192,6 @@ void NetSolver::Integrate(float dt, const glm::vec3& gravity, const Tuning& tuni
 
 template <class Iterator>
 void NetSolver::SatisfyStrings(Iterator first, Iterator last) {
-  const uint32_t pinned = static_cast<uint32_t>(_pin.size());
   for (; first != last; ++first) {
     const String& string = *first;
     glm::vec3& a = _position[string.a];
@@ -199,17 +202,8 @@ void NetSolver::SatisfyStrings(Iterator first, Iterator last) {
     if (lengthSquared <= string.length * string.length) continue;
     const float length = std::sqrt(lengthSquared);
     const glm::vec3 correction = delta * ((length - string.length) / length);
-    const bool aPinned = string.a < pinned;
-    const bool bPinned = string.b < pinned;
-    if (aPinned && bPinned) continue;
-    if (aPinned) {
-      b -= correction;
-    } else if (bPinned) {
-      a += correction;
-    } else {
-      a += correction * 0.5f;
-      b -= correction * 0.5f;
-    }
+    a += correction * string.aShare;
+    b -= correction * string.bShare;
   }
 }
 

@@ -89,6 +89,9 @@ class NetSolver {
     uint32_t a;
     uint32_t b;
     float length;
+    // The share of a correction each end takes: 0 for a pinned end, else a half or the whole.
+    float aShare;
+    float bShare;
   };
 
   void MakeTopology();
