@@ -1,0 +1,42 @@
+#include "feedback/game_sounds.h"
+
+#include <string>
+
+#include "feedback/ambiences.h"
+#include "feedback/music_track.h"
+#include "feedback/sound_effects.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/synthesizer.h"
+
+namespace hoopcraft {
+
+const std::vector<GameSounds::Sound>& GameSounds::All() {
+  static const std::vector<Sound> sounds = {
+      {Throw, SoundEffects::Throw},
+      {GroundBounce, SoundEffects::GroundBounce},
+      {BackboardKnock, SoundEffects::BackboardKnock},
+      {RimClang, SoundEffects::RimClang},
+      {NetSwish, SoundEffects::NetSwish},
+      {CoinChime, SoundEffects::CoinChime},
+      {ButtonClick, SoundEffects::ButtonClick},
+      {LevelFailed, SoundEffects::LevelFailed},
+      {DailyGiftFanfare, SoundEffects::DailyGiftFanfare},
+      {DefenderJump, SoundEffects::DefenderJump},
+      {HoopHit, SoundEffects::HoopHit},
+      {Music, MusicTrack::Score},
+      {TownCourtAmbience, Ambiences::TownCourt},
+      {BeachAmbience, Ambiences::Beach},
+  };
+  return sounds;
+}
+
+void GameSounds::Create(platform::AssetRegistry& assets) {
+  for (const Sound& sound : All()) {
+    const platform::SynthScore score = sound.score();
+    assets.Create<platform::AudioClip>(
+        std::string(sound.name), platform::Synthesizer::FrameCount(score),
+        [make = sound.score] { return platform::Synthesizer::Render(make()); }, score.sampleRate);
+  }
+}
+
+}  // namespace hoopcraft
