@@ -30,13 +30,22 @@ const std::vector<GameSounds::Sound>& GameSounds::All() {
   return sounds;
 }
 
-void GameSounds::Create(platform::AssetRegistry& assets) {
+const GameSounds::Sound* GameSounds::Find(std::string_view name) {
   for (const Sound& sound : All()) {
-    const platform::SynthScore score = sound.score();
-    assets.Create<platform::AudioClip>(
-        std::string(sound.name), platform::Synthesizer::FrameCount(score),
-        [make = sound.score] { return platform::Synthesizer::Render(make()); }, score.sampleRate);
+    if (sound.name == name) return &sound;
   }
+  return nullptr;
+}
+
+void GameSounds::CreateClip(platform::AssetRegistry& assets, const Sound& sound) {
+  const platform::SynthScore score = sound.score();
+  assets.Create<platform::AudioClip>(
+      std::string(sound.name), platform::Synthesizer::FrameCount(score),
+      [make = sound.score] { return platform::Synthesizer::Render(make()); }, score.sampleRate);
+}
+
+void GameSounds::Create(platform::AssetRegistry& assets) {
+  for (const Sound& sound : All()) CreateClip(assets, sound);
 }
 
 }  // namespace hoopcraft

@@ -8,9 +8,9 @@
 
 namespace hoopcraft {
 
-// Every clip of the game, by asset name, with the score it is made from. Create puts them in
-// the registry as audio clips that are made the first time they are heard: a headless run,
-// which only records its sounds, never makes them.
+// Every clip of the game, by asset name, with the score it is made from. The catalogue creates
+// them in the registry as audio clips that are made the first time they are heard: a headless
+// run, which only records its sounds, never makes them.
 class GameSounds {
  public:
   static constexpr std::string_view Throw = "throwWhoosh";
@@ -36,6 +36,10 @@ class GameSounds {
   GameSounds() = delete;
 
   static const std::vector<Sound>& All();
+  // nullptr for a name that is no sound of the game.
+  static const Sound* Find(std::string_view name);
+  static void CreateClip(platform::AssetRegistry& assets, const Sound& sound);
+  // Every clip of All().
   static void Create(platform::AssetRegistry& assets);
 };
 

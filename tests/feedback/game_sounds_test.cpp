@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
@@ -11,6 +12,10 @@
 #include "platform/shared/asset_registry.h"
 
 namespace hoopcraft {
+
+// Names the clip in test listings.
+void PrintTo(const GameSounds::Sound& sound, std::ostream* out) { *out << sound.name; }
+
 namespace {
 
 using platform::Synthesizer;

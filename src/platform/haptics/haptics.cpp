@@ -35,11 +35,9 @@ void Haptics::Play(HapticPattern pattern) {
 }
 
 void Haptics::PlayTransient(float intensity, float sharpness) {
-  intensity = std::clamp(intensity, 0.0f, 1.0f);
-  sharpness = std::clamp(sharpness, 0.0f, 1.0f);
   _recorder.Record("haptic",
                    {{"transient", true}, {"intensity", intensity}, {"sharpness", sharpness}});
-  RenderTransient(intensity, sharpness);
+  RenderTransient(std::clamp(intensity, 0.0f, 1.0f), std::clamp(sharpness, 0.0f, 1.0f));
 }
 
 }  // namespace hoopcraft::platform
