@@ -20,6 +20,7 @@
 #include "platform/tween/tween_service.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
+#include "scenes/sound_builder.h"
 
 namespace hoopcraft {
 
@@ -40,6 +41,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   }
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
+  SoundBuilder::AddTo(_scene);
   SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
 }
 

@@ -59,6 +59,8 @@ std::vector<Catalogue::Entry> Table() {
       // Settings.
       {"isVibrationEnabled", Kind::BoolVariable, true},
       {"isGameMusicEnabled", Kind::BoolVariable, true},
+      // The ambience of the court in play: "default" or "beach".
+      {"selectedCourtName", Kind::StringVariable, std::string("default")},
 
       // Shooting.
       {"requiredShootingPercentage", Kind::FloatVariable, 0.0f},

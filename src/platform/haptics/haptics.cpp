@@ -25,11 +25,14 @@ std::string_view HapticPatternName(HapticPattern pattern) {
       return "rigid";
     case HapticPattern::SoftImpact:
       return "soft";
+    case HapticPattern::None:
+      return "none";
   }
   return "selection";
 }
 
 void Haptics::Play(HapticPattern pattern) {
+  if (pattern == HapticPattern::None) return;
   _recorder.Record("haptic", {{"pattern", HapticPatternName(pattern)}});
   RenderPattern(pattern);
 }

@@ -16,6 +16,8 @@ enum class HapticPattern {
   HeavyImpact,
   RigidImpact,
   SoftImpact,
+  // Plays nothing.
+  None,
 };
 
 std::string_view HapticPatternName(HapticPattern pattern);

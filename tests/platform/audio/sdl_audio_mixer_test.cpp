@@ -67,6 +67,13 @@ TEST_F(SdlAudioMixerTest, VoicesSoundPauseResumeAndFollowTheMasterVolume) {
   EXPECT_NEAR(LevelNext(), 0.35, 0.05);
   mixer->SetVolume(voice, 0.5f);
   EXPECT_NEAR(LevelNext(), 0.18, 0.04);
+  mixer->SetGroupVolume(AudioGroup::Effects, 0.5f);
+  mixer->SetGroupVolume(AudioGroup::Music, 0);
+  EXPECT_NEAR(LevelNext(), 0.09, 0.02) << "its group's volume, not the other's";
+  mixer->SetVoiceGroup(voice, AudioGroup::Music);
+  EXPECT_EQ(LevelNext(), 0);
+  mixer->SetVoiceGroup(voice, AudioGroup::Effects);
+  mixer->SetGroupVolume(AudioGroup::Effects, 1);
   mixer->Pause(voice);
   EXPECT_EQ(LevelNext(), 0);
   mixer->Resume(voice);
