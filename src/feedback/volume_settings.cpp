@@ -27,7 +27,8 @@ void SetUp(platform::Slider& slider, int percent) {
 }  // namespace
 
 int VolumeSettings::Saved(const std::string& key) {
-  const int saved = GetEngine().Service<platform::PreferenceStore>()->GetInt(key, kFullVolume);
+  auto* store = GetEngine().Service<platform::PreferenceStore>();
+  const int saved = store ? store->GetInt(key, kFullVolume) : kFullVolume;
   // Only a damaged store holds anything else.
   return std::clamp(saved, 0, kFullVolume);
 }
@@ -62,6 +63,12 @@ void VolumeSettings::Apply(AudioGroup group, float percent) {
   }
 }
 
+void VolumeSettings::Save(const std::string& key, float percent) {
+  if (auto* store = GetEngine().Service<platform::PreferenceStore>()) {
+    store->SetInt(key, static_cast<int>(std::lround(percent)));
+  }
+}
+
 void VolumeSettings::Show(platform::TextLabel* label, float percent) {
   if (label) label->text = std::to_string(std::lround(percent)) + "%";
 }
@@ -69,15 +76,13 @@ void VolumeSettings::Show(platform::TextLabel* label, float percent) {
 void VolumeSettings::HandleOnMusicVolumeChanged(float percent) {
   Apply(AudioGroup::Music, percent);
   Show(musicValue, percent);
-  GetEngine().Service<platform::PreferenceStore>()->SetInt(DataKeys::MusicVolume,
-                                                           static_cast<int>(std::lround(percent)));
+  Save(DataKeys::MusicVolume, percent);
 }
 
 void VolumeSettings::HandleOnEffectsVolumeChanged(float percent) {
   Apply(AudioGroup::Effects, percent);
   Show(effectsValue, percent);
-  GetEngine().Service<platform::PreferenceStore>()->SetInt(DataKeys::EffectsVolume,
-                                                           static_cast<int>(std::lround(percent)));
+  Save(DataKeys::EffectsVolume, percent);
 }
 
 }  // namespace hoopcraft

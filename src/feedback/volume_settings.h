@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/component.h"
 
@@ -17,8 +19,8 @@ class TextLabel;
 // was made). Before its first frame it sets both sliders and groups from the saved values, so
 // it belongs on an object that is active from the start.
 //
-// Services used: platform::PreferenceStore (required), platform::AudioMixer (skipped when
-// missing).
+// Services used: platform::PreferenceStore and platform::AudioMixer (without the store the
+// sliders start full and are not saved; without the mixer they set nothing).
 class VolumeSettings : public platform::ComponentOf<VolumeSettings> {
  public:
   static constexpr int kFullVolume = 100;
@@ -39,6 +41,7 @@ class VolumeSettings : public platform::ComponentOf<VolumeSettings> {
   void Apply(platform::AudioGroup group, float percent);
   static void Show(platform::TextLabel* label, float percent);
   int Saved(const std::string& key);
+  void Save(const std::string& key, float percent);
 
   bool _listening = false;
 };

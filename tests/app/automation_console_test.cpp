@@ -100,7 +100,8 @@ TEST_F(AutomationConsoleTest, ALevelIsPlayedToItsEndAndTheNextOneIsReachedThroug
   }
   EXPECT_THAT(states,
               ElementsAre(GameState::GameStarted, GameState::GameComplete, GameState::Init));
-  EXPECT_THAT(haptics, ElementsAre("success"));
+  // The haptic manager's for the basket and the level won, then the game manager's.
+  EXPECT_THAT(haptics, ElementsAre("selection", "selection", "success"));
 }
 
 struct BadLine {

@@ -14,7 +14,9 @@
 namespace hoopcraft {
 
 // Names the clip in test listings.
-void PrintTo(const GameSounds::Sound& sound, std::ostream* out) { *out << sound.name; }
+void PrintTo(const GameSounds::Sound& sound, std::ostream* out) {
+  *out << sound.name;
+}
 
 namespace {
 

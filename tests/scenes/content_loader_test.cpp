@@ -304,7 +304,7 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       result.faults,
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
-              "…: unknown key (known here: name, look, hoop, shootingAreas, ball, levels)",
+              "…: unknown key (known here: name, ambience, look, hoop, shootingAreas, ball, levels)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));
