@@ -1,18 +1,31 @@
 // What the game's sound costs: the time to make every clip on one core (they are made at
 // start-up, before the first frame needs them), and, further down, the mixer's cost per frame.
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "feedback/game_sounds.h"
+#include "platform/app/engine.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sdl_audio_mixer.h"
 #include "platform/audio/synthesizer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using hoopcraft::GameSounds;
+using hoopcraft::platform::AudioClip;
+using hoopcraft::platform::AudioSource;
+using hoopcraft::platform::SdlAudioMixer;
 using hoopcraft::platform::Synthesizer;
+
+constexpr double kFrameSeconds = 1.0 / 60;
 
 double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
@@ -42,9 +55,66 @@ void ReportClipTimes() {
              GameSounds::All().size(), seconds, total);
 }
 
+// How long SDL's audio thread takes for each 1/60 s of sound: on the disk driver writing to
+// /dev/null with no delay, the thread mixes as fast as it can, so the wall time per mixed
+// second is the mixing cost (SDL_mixer's callback, and a write that costs next to nothing).
+double MixingMicrosecondsPerFrame(const SdlAudioMixer& mixer, double seconds) {
+  const uint64_t before = mixer.MixedFrames();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double mixed = static_cast<double>(mixer.MixedFrames() - before) / mixer.Spec().frequency;
+  return wall / mixed * kFrameSeconds * 1e6;
+}
+
+void ReportMixerCost() {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  hoopcraft::platform::Engine engine;
+  engine.Log().SetStderrEnabled(false);
+  auto device = SdlAudioMixer::Open(engine.Events(), engine.Log());
+  auto* mixer = dynamic_cast<SdlAudioMixer*>(device.get());
+  if (!mixer) {
+    fmt::print("SDL's disk audio driver did not open: no mixer figures\n");
+    return;
+  }
+  engine.SetService<hoopcraft::platform::AudioMixer>(std::move(device));
+  GameSounds::Create(engine.Assets());
+  // Made and converted beforehand, as the windowed game does.
+  for (const GameSounds::Sound& sound : GameSounds::All()) {
+    engine.Assets().Get<AudioClip>(sound.name).Samples();
+  }
+  const double idle = MixingMicrosecondsPerFrame(*mixer, 1.0);
+
+  // The music, the ambience and eight effects, every one looped so that all ten sound at once.
+  const std::vector<std::string_view> playing = {
+      GameSounds::Music,        GameSounds::TownCourtAmbience, GameSounds::Throw,
+      GameSounds::GroundBounce, GameSounds::BackboardKnock,    GameSounds::RimClang,
+      GameSounds::NetSwish,     GameSounds::CoinChime,         GameSounds::DefenderJump,
+      GameSounds::HoopHit};
+  for (std::string_view name : playing) {
+    auto& source = engine.CreateObject(std::string(name))
+                       .AddComponent<AudioSource>(&engine.Assets().Get<AudioClip>(name));
+    source.playOnAwake = false;
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+  }
+  const double busy = MixingMicrosecondsPerFrame(*mixer, 2.0);
+  fmt::print("Mixing on SDL_mixer ({} Hz, {} channels), per 1/60 s frame of sound:\n",
+             mixer->Spec().frequency, mixer->Spec().channels);
+  fmt::print("  nothing playing:                 {:7.1f} us ({:.2f}% of the 16.7 ms frame)\n", idle,
+             idle / (kFrameSeconds * 1e6) * 100);
+  fmt::print("  music, ambience and 8 effects:   {:7.1f} us ({:.2f}% of the 16.7 ms frame)\n", busy,
+             busy / (kFrameSeconds * 1e6) * 100);
+  fmt::print("  ten voices against silence:      {:.1f}x\n", busy / idle);
+}
+
 }  // namespace
 
 int main() {
   ReportClipTimes();
+  ReportMixerCost();
   return 0;
 }
