@@ -1,5 +1,6 @@
-// What the game's sound costs: the time to make every clip on one core (they are made at
-// start-up, before the first frame needs them), and, further down, the mixer's cost per frame.
+// What the game's sound costs: the time to make every clip on one core (the windowed game
+// makes them on a worker thread at start-up, before the first frame needs them), and
+// SDL_mixer's cost per frame of sound with the music, the ambience and eight effects playing.
 #include <fmt/format.h>
 #include <stdlib.h>
 

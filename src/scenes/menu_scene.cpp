@@ -142,7 +142,7 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1560}, -40);
+  kit.Card(panel, {900, 1480}, 0);
   kit.Badge(panel, Icon::Gear, Palette::navy, {0, 740});
   kit.Label("Title", panel, {840, 120}, {0, 560}, "SETTINGS", 84, Palette::ink);
   const float rowsEnd = SettingsPanel::Build(kit, root, panel, 480);
