@@ -12,6 +12,7 @@
 #include "platform/audio/sdl_audio_mixer.h"
 #include "platform/haptics/controller_haptics.h"
 #include "platform/haptics/haptics.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shared/variable.h"
@@ -58,6 +59,7 @@ void GameApp::InstallServices() {
   engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log()));
   engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
+  engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
 }

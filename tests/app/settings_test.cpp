@@ -114,6 +114,19 @@ TEST_F(SettingsTest, EachSwitchAppliesAtOnceShowsItsOffImageAndIsSaved) {
   EXPECT_THAT(Events("sound", "action"), IsEmpty()) << "read above with the volume";
 }
 
+TEST_F(SettingsTest, TheSwitchesTakeTabAndSpaceOrEnter) {
+  OpenOptions();
+  Events("volume", "value");
+  Ok({{"cmd", "key"}, {"key", "tab"}});
+  Ok({{"cmd", "key"}, {"key", "space"}});
+  EXPECT_FALSE(IsOn("Sound"));
+  EXPECT_THAT(Events("volume", "value"), ElementsAre("0.0"));
+  Ok({{"cmd", "key"}, {"key", "tab"}});
+  Ok({{"cmd", "key"}, {"key", "enter"}});
+  EXPECT_FALSE(IsOn("Music"));
+  EXPECT_EQ(Stored("GameMusicEnabled"), false);
+}
+
 TEST_F(SettingsTest, SavedSwitchesApplyWhenTheGameStartsAgain) {
   OpenOptions();
   for (const char* name : kSwitches) Switch(name, false);
