@@ -40,11 +40,15 @@ std::string OpenDevice() {
 }  // namespace
 
 std::unique_ptr<AudioMixer> SdlAudioMixer::Open(Recorder& recorder, Logger& log) {
-  if (const std::string reason = OpenDevice(); !reason.empty()) {
+  const std::string reason = OpenDevice();
+  if (!reason.empty()) {
     log.Info("no sound device ({}): the game plays on silently, on SDL's dummy audio driver",
              reason);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (const std::string again = OpenDevice(); !again.empty()) {
+    const std::string again = OpenDevice();
+    // The hint is read when audio starts: the next start picks its driver afresh.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!again.empty()) {
       log.Warning("SDL's dummy audio driver did not open either ({}): sounds are only recorded",
                   again);
       return std::make_unique<AudioMixer>(recorder);
@@ -54,8 +58,10 @@ std::unique_ptr<AudioMixer> SdlAudioMixer::Open(Recorder& recorder, Logger& log)
   Uint16 format = 0;
   Mix_QuerySpec(&spec.frequency, &format, &spec.channels);
   spec.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-  log.Info("sound on SDL's {} audio driver: {} Hz, {} channels", spec.driver, spec.frequency,
-           spec.channels);
+  if (reason.empty()) {
+    log.Info("sound on SDL's {} audio driver: {} Hz, {} channels", spec.driver, spec.frequency,
+             spec.channels);
+  }
   return std::unique_ptr<AudioMixer>(new SdlAudioMixer(recorder, spec));
 }
 

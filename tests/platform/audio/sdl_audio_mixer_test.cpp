@@ -1,9 +1,13 @@
 #include "platform/audio/sdl_audio_mixer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/app/engine.h"
@@ -103,6 +107,32 @@ TEST_F(SdlAudioMixerTest, AClipStartedPartWayPlaysFromThereAndALoopComesBackToIt
   EXPECT_GT(disk.Level(mark, 0.5 + kSettle, 0.15, spec.frequency, spec.channels), 0.3);
   mixer->CloseVoice(looped);
   EXPECT_EQ(LevelNext(), 0) << "a closed voice falls silent";
+}
+
+TEST(SdlAudioMixerFallbackTest, WithoutASoundDeviceItPlaysOnTheDummyDriverAndSaysSoOnce) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = old ? old : "";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Engine engine;
+  engine.Log().SetStderrEnabled(false);
+  {
+    auto device = SdlAudioMixer::Open(engine.Events(), engine.Log());
+    auto* mixer = dynamic_cast<SdlAudioMixer*>(device.get());
+    ASSERT_NE(mixer, nullptr) << "a mixer all the same";
+    EXPECT_EQ(mixer->Spec().driver, "dummy");
+    const AudioMixer::VoiceId voice = mixer->OpenVoice("speaker");
+    mixer->Start(voice, engine.Assets().Create<AudioClip>("tone", ToneBetween(0, 1, 1)), 0, false,
+                 1);
+  }
+  const auto lines = engine.Events().OfKind("log");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT((*lines[0]->fields)["line"].get<std::string>(),
+              ::testing::HasSubstr("no sound device"));
+  if (old) {
+    ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
 }
 
 }  // namespace
