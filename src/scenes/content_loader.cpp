@@ -1,5 +1,6 @@
 #include "scenes/content_loader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -118,11 +119,15 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets"});
+    OnlyKeys(root, "", {"courts", "shooter", "assets", "blockRuleSets"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       ShooterTuning(*shooter, content.shooter);
     }
     Courts(root, content);
+    if (const auto rules = root.find("blockRuleSets"); rules != root.end()) {
+      BlockRuleSets(*rules, content);
+    }
+    RuleSetUse(content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
   }
 
@@ -199,9 +204,12 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path, {"name", "look", "hoop", "shootingAreas", "ball", "levels"});
+    OnlyKeys(
+        court, path,
+        {"name", "look", "hoop", "shootingAreas", "ball", "levels", "defender", "turningHoop"});
     CourtName(court, path, names, out);
     CourtShape(court, path, out);
+    CourtObstacles(court, path, out);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
       Fault(Join(path, "levels"), "missing; a court needs at least one level");
@@ -493,7 +501,9 @@ class Checker {
       Fault(path, "must be an object of level rules, not " + Describe(level));
       return;
     }
-    OnlyKeys(level, path, {"requiredBasketCount", "shouldScoreInARow", "maxFailedBasketCount"});
+    OnlyKeys(level, path,
+             {"requiredBasketCount", "shouldScoreInARow", "maxFailedBasketCount", "blockRuleSets"});
+    LevelRuleSets(level, path, out);
     if (const auto baskets = level.find("requiredBasketCount"); baskets != level.end()) {
       const std::string at = Join(path, "requiredBasketCount");
       if (const auto value = Integer(*baskets, at)) {
@@ -586,6 +596,236 @@ class Checker {
     }
     if (!valid) return std::nullopt;
     return vector;
+  }
+
+  // ---- Obstacles: a court's defender and turning hoop, the rule sets, their use -----------
+
+  std::optional<int32_t> IntegerWithin(const json& value, const std::string& path, int32_t low,
+                                       int32_t high) {
+    const auto number = Integer(value, path);
+    if (!number) return std::nullopt;
+    if (*number < low || *number > high) {
+      Fault(path, std::to_string(*number) + " must be from " + std::to_string(low) + " to " +
+                      std::to_string(high));
+      return std::nullopt;
+    }
+    return number;
+  }
+
+  void CourtObstacles(const json& court, const std::string& path, Content::Court& out) {
+    if (const auto defender = court.find("defender"); defender != court.end()) {
+      DefenderSettings(*defender, Join(path, "defender"), out);
+    }
+    if (const auto hoop = court.find("turningHoop"); hoop != court.end()) {
+      TurningHoopSettings(*hoop, Join(path, "turningHoop"), out);
+    }
+  }
+
+  void DefenderSettings(const json& defender, const std::string& path, Content::Court& court) {
+    if (!IsObject(defender, path, "defender settings")) return;
+    OnlyKeys(defender, path, {"position", "offsetFromShooter", "soundDelay", "jersey", "skin"});
+    Content::Defender& out = court.defender.emplace();
+    glm::vec3 position = out.position;
+    ReadVector<3>(defender, path, "position", position);
+    if (position.y < 0 || position.y > 3) {
+      Fault(Join(path, "position"), "his feet stand " + Number(position.y) +
+                                        " m high; they must be from 0 to 3 m above the ground");
+    } else {
+      out.position = position;
+    }
+    ReadFloat(defender, path, "offsetFromShooter", out.offsetFromShooter, Between(0.3f, 6));
+    ReadFloat(defender, path, "soundDelay", out.soundDelay, Between(0, 2));
+    ReadColor(defender, path, "jersey", out.jersey);
+    ReadColor(defender, path, "skin", out.skin);
+  }
+
+  void TurningHoopSettings(const json& hoop, const std::string& path, Content::Court& court) {
+    if (!IsObject(hoop, path, "turning hoop settings")) return;
+    OnlyKeys(hoop, path, {"blockCount", "duration", "waitAfterFirstAnimation", "singleAnimation"});
+    Content::TurningHoop& out = court.turningHoop.emplace();
+    if (const auto blocks = hoop.find("blockCount"); blocks != hoop.end()) {
+      if (const auto value = IntegerWithin(*blocks, Join(path, "blockCount"), 1, 100)) {
+        out.blockCount = *value;
+      }
+    }
+    ReadFloat(hoop, path, "duration", out.duration, Between(0.05f, 5));
+    ReadFloat(hoop, path, "waitAfterFirstAnimation", out.waitAfterFirstAnimation, Between(0, 10));
+    ReadBool(hoop, path, "singleAnimation", out.singleAnimation);
+  }
+
+  void BlockRuleSets(const json& sets, Content& content) {
+    const std::string path = "blockRuleSets";
+    if (!IsObject(sets, path, "named rule sets")) return;
+    for (const auto& [name, set] : sets.items()) {
+      const std::string at = Join(path, name);
+      if (name.empty()) Fault(at, "a rule set needs a name");
+      if (!IsObject(set, at, "\"settings\" and \"loopAll\"")) continue;
+      OnlyKeys(set, at, {"loopAll", "settings"});
+      Content::BlockRuleSet& out = content.blockRuleSets[name];
+      ReadBool(set, at, "loopAll", out.loopAll);
+      const auto rules = set.find("settings");
+      const std::string rulesPath = Join(at, "settings");
+      if (rules == set.end()) {
+        Fault(rulesPath, "missing; a rule set needs at least one rule");
+      } else if (!rules->is_array()) {
+        Fault(rulesPath, "must be a list of rules, not " + Describe(*rules));
+      } else if (rules->empty()) {
+        Fault(rulesPath, "holds no rule; a rule set needs at least one");
+      } else {
+        for (size_t i = 0; i < rules->size(); ++i) {
+          BlockRule((*rules)[i], Index(rulesPath, i), out.settings.emplace_back());
+        }
+      }
+    }
+  }
+
+  void BlockRule(const json& rule, const std::string& path, BlockRules::BlockSettings& out) {
+    if (!IsObject(rule, path, "rule settings")) return;
+    OnlyKeys(
+        rule, path,
+        {"shootType", "requiredShootCount", "blocker", "blockCount", "waitForNextBlock", "loop"});
+    if (const auto type = rule.find("shootType"); type != rule.end()) {
+      const auto parsed = type->is_string()
+                              ? BlockRules::ShootTypeFromName(type->get<std::string>())
+                              : std::nullopt;
+      if (parsed) {
+        out.shootType = *parsed;
+      } else {
+        Fault(Join(path, "shootType"),
+              Describe(*type) + " is not a shoot type (\"Success\", \"Fail\" or \"Any\")");
+      }
+    }
+    if (const auto kind = rule.find("blocker"); kind != rule.end()) {
+      const auto parsed = kind->is_string()
+                              ? BlockRules::BlockerTypeFromName(kind->get<std::string>())
+                              : std::nullopt;
+      if (parsed) {
+        out.blocker = *parsed;
+      } else {
+        Fault(Join(path, "blocker"),
+              Describe(*kind) + " is not a kind of blocker (\"Human\" or \"Hoop\")");
+      }
+    }
+    ReadCount(rule, path, "requiredShootCount", out.requiredShootCount, 1, 1000);
+    ReadCount(rule, path, "blockCount", out.blockCount, 1, 100,
+              out.blocker == BlockRules::BlockerType::Human
+                  ? "a defender's action needs at least one jump"
+                  : "the hoop would turn without end, and the rule set never go on");
+    ReadFloat(rule, path, "waitForNextBlock", out.waitForNextBlock, Between(0, 60));
+    ReadBool(rule, path, "loop", out.loop);
+  }
+
+  // A whole number, or a range {"min": a, "max": b} drawn from (both ends included).
+  void ReadCount(const json& object, const std::string& path, std::string_view key,
+                 BlockRules::Count& out, int32_t low, int32_t high,
+                 const char* whyNotBelowLow = nullptr) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    const std::string at = Join(path, key);
+    auto read = [&](const json& value, const std::string& where) -> std::optional<int32_t> {
+      const auto number = Integer(value, where);
+      if (number && *number < low && whyNotBelowLow != nullptr) {
+        Fault(where, std::to_string(*number) + " is less than " + std::to_string(low) + ": " +
+                         whyNotBelowLow);
+        return std::nullopt;
+      }
+      return number ? IntegerWithin(value, where, low, high) : std::nullopt;
+    };
+    if (found->is_number()) {
+      if (const auto value = read(*found, at)) {
+        out.type = BlockRules::CountType::Fixed;
+        out.value = *value;
+      }
+      return;
+    }
+    if (!found->is_object()) {
+      Fault(at,
+            "must be a whole number or a range {\"min\": a, \"max\": b}, not " + Describe(*found));
+      return;
+    }
+    OnlyKeys(*found, at, {"min", "max"});
+    std::optional<int32_t> ends[2];
+    const char* names[2] = {"min", "max"};
+    for (int i = 0; i < 2; ++i) {
+      const auto end = found->find(names[i]);
+      if (end == found->end()) {
+        Fault(Join(at, names[i]), "missing; a range needs both ends");
+      } else {
+        ends[i] = read(*end, Join(at, names[i]));
+      }
+    }
+    if (!ends[0] || !ends[1]) return;
+    if (*ends[0] > *ends[1]) {
+      Fault(at,
+            "min " + std::to_string(*ends[0]) + " is more than max " + std::to_string(*ends[1]));
+      return;
+    }
+    out.type = BlockRules::CountType::Random;
+    out.min = *ends[0];
+    out.max = *ends[1];
+  }
+
+  void LevelRuleSets(const json& level, const std::string& path, Content::Level& out) {
+    const auto names = level.find("blockRuleSets");
+    if (names == level.end()) return;
+    const std::string at = Join(path, "blockRuleSets");
+    if (!names->is_array()) {
+      Fault(at, "must be a list of rule set names, not " + Describe(*names));
+      return;
+    }
+    for (size_t i = 0; i < names->size(); ++i) {
+      const json& name = (*names)[i];
+      if (!name.is_string() || name.get<std::string>().empty()) {
+        Fault(Index(at, i), "must be the name of a rule set, not " + Describe(name));
+        continue;
+      }
+      const auto earlier =
+          std::find(out.blockRuleSets.begin(), out.blockRuleSets.end(), name.get<std::string>());
+      if (earlier != out.blockRuleSets.end()) {
+        Fault(Index(at, i),
+              Describe(name) + " is already named at " +
+                  Index(at, static_cast<size_t>(earlier - out.blockRuleSets.begin())));
+        continue;
+      }
+      out.blockRuleSets.push_back(name.get<std::string>());
+    }
+  }
+
+  // Every rule set a level names exists, and its court has the blockers its rules need.
+  void RuleSetUse(const Content& content) {
+    for (size_t i = 0; i < content.courts.size(); ++i) {
+      const Content::Court& court = content.courts[i];
+      for (size_t j = 0; j < court.levels.size(); ++j) {
+        const std::vector<std::string>& names = court.levels[j].blockRuleSets;
+        for (size_t k = 0; k < names.size(); ++k) {
+          const std::string at =
+              Index(Join(Index(Join(Index("courts", i), "levels"), j), "blockRuleSets"), k);
+          const auto set = content.blockRuleSets.find(names[k]);
+          if (set == content.blockRuleSets.end()) {
+            Fault(at, "no rule set in \"blockRuleSets\" is named \"" + names[k] + "\"");
+            continue;
+          }
+          BlockersPresent(set->second, names[k], court, at);
+        }
+      }
+    }
+  }
+
+  void BlockersPresent(const Content::BlockRuleSet& set, const std::string& name,
+                       const Content::Court& court, const std::string& path) {
+    bool defenderMissing = false;
+    bool hoopMissing = false;
+    for (size_t r = 0; r < set.settings.size(); ++r) {
+      const bool human = set.settings[r].blocker == BlockRules::BlockerType::Human;
+      bool& missing = human ? defenderMissing : hoopMissing;
+      const bool courtHasIt = human ? court.defender.has_value() : court.turningHoop.has_value();
+      if (courtHasIt || missing) continue;
+      missing = true;
+      Fault(path, "rule set \"" + name + "\" has a rule for the " +
+                      (human ? "defender" : "turning hoop") + " (settings[" + std::to_string(r) +
+                      "]), and court \"" + court.name + "\" has no \"" +
+                      (human ? "defender" : "turningHoop") + "\"");
+    }
   }
 
   std::vector<std::string>& _faults;
