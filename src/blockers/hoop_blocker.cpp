@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/app/engine.h"
+#include "platform/audio/audio_source.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/box_collider.h"
 #include "platform/tween/tween_service.h"
@@ -13,6 +14,7 @@ using platform::TweenSpace;
 
 void HoopBlocker::OnLoad() {
   _transform = &GetTransform();
+  _audioSource = Owner().GetComponent<platform::AudioSource>();
   if (auto* box = Owner().GetComponentInChildren<platform::BoxCollider>(true)) {
     UntilDestroyed(box->ObserveCollisionEnter([this](platform::GameObject&) { HandleHit(); }));
   }
@@ -85,6 +87,7 @@ void HoopBlocker::SetActionSettings(int32_t blocks, float waitBeforeEach) {
 }
 
 void HoopBlocker::HandleHit() {
+  if (_audioSource != nullptr) _audioSource->Play();
   if (isVibrationEnabled->Value()) {
     if (auto* haptics = GetEngine().Service<platform::Haptics>()) {
       haptics->Play(platform::HapticPattern::Failure);

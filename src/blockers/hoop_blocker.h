@@ -9,6 +9,7 @@
 #include "platform/tween/sequence.h"
 
 namespace hoopcraft::platform {
+class AudioSource;
 class TweenService;
 class Transform;
 }  // namespace hoopcraft::platform
@@ -19,7 +20,8 @@ namespace hoopcraft {
 // vertical axis to block throws. A block is either two half turns with a pause between them,
 // the backboard facing the shooter meanwhile, or one whole turn (`singleAnimation`); the turns
 // alternate direction. It plays its sound, and with vibration on the failure haptic, whenever
-// something hits the first box collider on its object or below it (the backboard).
+// something hits the first box collider on its object or below it (the backboard); the sound
+// is the AudioSource on its object (none: a silent hit).
 //
 // Its resting orientation is (0°, 180°, 0°), locally and in the world: the half turns go to
 // the local angles (0°, 180° × d + 180°, 0°) and back to (0°, 180° × d, 0°), and a whole turn
@@ -69,6 +71,7 @@ class HoopBlocker : public platform::ComponentOf<HoopBlocker>, public Abstracts:
 
   platform::Subscription _blockObserver;
   platform::Transform* _transform = nullptr;
+  platform::AudioSource* _audioSource = nullptr;
   int32_t _passedBlockCount = 0;
   int32_t _direction = 1;
   platform::Sequence _animationSequence;

@@ -5,6 +5,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/app/engine.h"
+#include "platform/audio/audio_source.h"
 #include "platform/tween/tween_service.h"
 
 namespace hoopcraft {
@@ -14,6 +15,7 @@ constexpr const char* kJumpState = "Jump";
 }
 
 void HumanBlocker::OnLoad() {
+  _jumpSoundEffect = Owner().GetComponent<platform::AudioSource>();
   _blockAnimation = Owner().GetComponent<platform::Animator>();
   if (_blockAnimation == nullptr) {
     throw std::logic_error("HumanBlocker on '" + Owner().Path() + "' needs an Animator");
@@ -107,7 +109,9 @@ void HumanBlocker::SetActionSettings(int32_t blocks, float waitBeforeEach) {
   waitBeforeEachBlock = waitBeforeEach;
 }
 
-void HumanBlocker::PlayJumpSound() {}
+void HumanBlocker::PlayJumpSound() {
+  if (_jumpSoundEffect != nullptr) _jumpSoundEffect->Play();
+}
 
 platform::TweenService& HumanBlocker::Tweens() const {
   auto* tweens = GetEngine().Service<platform::TweenService>();

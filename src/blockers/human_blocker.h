@@ -14,6 +14,7 @@
 namespace hoopcraft::platform {
 class AnimationClip;
 class Animator;
+class AudioSource;
 class TweenService;
 class Transform;
 }  // namespace hoopcraft::platform
@@ -28,7 +29,8 @@ namespace hoopcraft {
 // ends at N · P.
 //
 // Expects an Animator on its object whose controller has a state "Jump"; the animator runs only
-// while he jumps. Switched off during an action, he ends it (and reports it) at once.
+// while he jumps. His jump sound is the AudioSource on his object (none: he jumps silently).
+// Switched off during an action, he ends it (and reports it) at once.
 //
 // Services used: platform::TweenService (required).
 class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstracts::IBlocker {
@@ -72,6 +74,7 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   void MoveTo(const glm::vec3& position);
   void PlayJumpSound();
 
+  platform::AudioSource* _jumpSoundEffect = nullptr;
   platform::Animator* _blockAnimation = nullptr;
   platform::Subscription _blockObserver;
   platform::Subscription _soundDelayObserver;

@@ -5,6 +5,8 @@
 
 #include "blockers/human_blocker.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
@@ -145,6 +147,9 @@ void DefenderBuilder::Build(platform::Engine& engine, GameObject& court,
   BuildBody(engine, figure, content);
 
   defender.AddComponent<platform::Animator>(JumpController());
+  auto& sound = defender.AddComponent<platform::AudioSource>(
+      engine.Assets().Find<platform::AudioClip>(kJumpSound));
+  sound.playOnAwake = false;
   auto& blocker = defender.AddComponent<HumanBlocker>();
   blocker.offsetFromShooter = settings.offsetFromShooter;
   blocker.soundDelay = settings.soundDelay;

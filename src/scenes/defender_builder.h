@@ -10,8 +10,8 @@ namespace hoopcraft {
 
 // The court's defender, a figure of primitives in the court's colours:
 //
-//   Defender                  HumanBlocker, Animator ("Jump"); waits at his content position,
-//                             facing the shooting areas
+//   Defender                  HumanBlocker, Animator ("Jump"), AudioSource (his jump's sound);
+//                             waits at his content position, facing the shooting areas
 //     Figure                  tag "XBlock", BoxCollider from his feet to his raised hands; leaps
 //       Body                  squashes on the crouch and the landing; feet at its origin
 //         LegLeft, LegRight, ShoeLeft, ShoeRight, Shorts, Torso, Number, Neck, Head
@@ -23,6 +23,8 @@ class DefenderBuilder {
   // How high his feet leave the ground at the top of a jump.
   static constexpr float kLeapHeight = 0.95f;
   static constexpr float kJumpSeconds = 1.0f;
+  // The clip of his jump, by its name among the game's sounds.
+  static constexpr const char* kJumpSound = "defenderJump";
 
   DefenderBuilder() = delete;
 

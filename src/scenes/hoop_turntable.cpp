@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "blockers/hoop_blocker.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 #include "platform/scene/transform.h"
@@ -64,6 +66,9 @@ void HoopTurntable::AddTurning(platform::Engine& engine, GameObject& court,
   blocker.waitAfterFirstAnimation = turning.waitAfterFirstAnimation;
   blocker.singleAnimation = turning.singleAnimation;
   blocker.isVibrationEnabled = AssetWiring(engine.Assets()).Variable<bool>("isVibrationEnabled");
+  auto& sound = turntable->AddComponent<platform::AudioSource>(
+      engine.Assets().Find<platform::AudioClip>(kHitSound));
+  sound.playOnAwake = false;
   DressDisc(engine, *turntable, content);
 }
 

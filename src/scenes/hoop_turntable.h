@@ -9,14 +9,17 @@ namespace hoopcraft {
 
 // The turntable the hoop stand is built on: an object at the ring's centre, resting at the
 // angles (0°, 180°, 0°), which the hoop assembly ("Hoop") hangs under. On a court with a
-// turning hoop it carries the HoopBlocker, which turns it about its vertical axis and with it
-// the whole stand (ring, net, backboard, score volumes, pole), and a disc shows on the floor.
+// turning hoop it carries the HoopBlocker (with the AudioSource of its hit sound), which turns
+// it about its vertical axis and with it the whole stand (ring, net, backboard, score volumes,
+// pole), and a disc shows on the floor.
 // Everywhere else it simply holds the hoop still.
 class HoopTurntable {
  public:
   static constexpr const char* kName = "Turntable";
   // How the hoop blocker's turns are written: from and back to these angles.
   static constexpr glm::vec3 kRestAngles{0, 180, 0};
+  // The clip a hit on the turning hoop plays, by its name among the game's sounds.
+  static constexpr const char* kHitSound = "hoopHit";
 
   HoopTurntable() = delete;
 

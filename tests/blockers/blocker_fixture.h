@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "platform/animation/animator.h"
 #include "platform/app/engine.h"
 #include "platform/app/runner.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/game_object.h"
@@ -28,6 +32,7 @@ class BlockerFixture : public ::testing::Test {
     engine.Log().SetStderrEnabled(false);
     engine.SetService(std::make_unique<platform::TweenService>(engine));
     engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
+    engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
   }
 
   // A defender waiting at `at`, whose "Jump" clip lasts `clipSeconds`.
@@ -40,6 +45,7 @@ class BlockerFixture : public ::testing::Test {
     auto controller = std::make_shared<platform::AnimatorController>();
     controller->AddState("Jump", clip);
     object.AddComponent<platform::Animator>(controller);
+    object.AddComponent<platform::AudioSource>(&sound).playOnAwake = false;
     auto& blocker = object.AddComponent<HumanBlocker>();
     blocker.shooterPosition = &shooterPosition;
     blocker.hoopPosition = &hoopPosition;
@@ -55,6 +61,7 @@ class BlockerFixture : public ::testing::Test {
     platform::GameObject& board = engine.CreateObject("Board", &object);
     board.GetTransform().SetLocalPosition({0, 0, 0.4f});
     board.AddComponent<platform::BoxCollider>(glm::vec3(1.8f, 1.0f, 0.05f));
+    object.AddComponent<platform::AudioSource>(&sound).playOnAwake = false;
     auto& blocker = object.AddComponent<HoopBlocker>();
     blocker.blockCount = blockCount;
     blocker.isVibrationEnabled = &vibration;
@@ -72,6 +79,17 @@ class BlockerFixture : public ::testing::Test {
 
   void Frames(int frames) { runner.Step(frames); }
   void Seconds(double seconds) { runner.RunSeconds(seconds); }
+  // The frames in which `object`'s audio source began to play.
+  std::vector<int64_t> SoundsOf(const platform::GameObject& object) {
+    std::vector<int64_t> frames;
+    for (const auto* event : engine.Events().OfKind("sound")) {
+      const auto& fields = *event->fields;
+      if (fields["action"] == "play" && fields["source"] == object.Path()) {
+        frames.push_back(event->frame);
+      }
+    }
+    return frames;
+  }
   static float Yaw(const platform::GameObject& object) {
     return object.GetTransform().EulerAngles().y;
   }
@@ -80,6 +98,8 @@ class BlockerFixture : public ::testing::Test {
   platform::Variable<glm::vec3> shooterPosition{glm::vec3(0)};
   platform::Variable<glm::vec3> hoopPosition{glm::vec3(0, 0, 10)};
   platform::Variable<bool> vibration{true};
+  // A tenth of a second of silence: the blockers' sounds are only recorded here.
+  platform::AudioClip sound{std::vector<float>(4410, 0.0f)};
   // The game manager's three counters, for a blocker manager.
   platform::Variable<int32_t> all{0};
   platform::Variable<int32_t> scored{0};

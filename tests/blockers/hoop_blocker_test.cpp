@@ -137,7 +137,7 @@ TEST_F(HoopBlockerTest, StartingWhileAChainIsPendingReplacesThatChain) {
   EXPECT_EQ(completions, 1) << "only one chain ran";
 }
 
-TEST_F(HoopBlockerTest, AHitPlaysTheFailureHapticOnlyWithVibrationOn) {
+TEST_F(HoopBlockerTest, AHitSoundsAndWithVibrationOnPlaysTheFailureHaptic) {
   platform::PhysicsWorld::Install(engine);
   HoopBlocker& hoop = RestingHoop();
   auto drop = [&] {
@@ -151,10 +151,14 @@ TEST_F(HoopBlockerTest, AHitPlaysTheFailureHapticOnlyWithVibrationOn) {
     engine.DestroyNow(ball);
   };
   drop();
-  EXPECT_EQ(engine.Events().OfKind("haptic").size(), 1u);
+  EXPECT_EQ(SoundsOf(hoop.Owner()).size(), 1u);
+  const auto haptics = engine.Events().OfKind("haptic");
+  ASSERT_EQ(haptics.size(), 1u);
+  EXPECT_EQ((*haptics[0]->fields)["pattern"], "failure");
   vibration.SetValue(false);
   drop();
-  EXPECT_EQ(engine.Events().OfKind("haptic").size(), 1u);
+  EXPECT_EQ(SoundsOf(hoop.Owner()).size(), 2u);
+  EXPECT_EQ(engine.Events().OfKind("haptic").size(), 1u) << "sound only";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "blockers/human_blocker.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "blockers/blocker_fixture.h"
@@ -125,6 +126,22 @@ TEST_F(HumanBlockerTest, SwitchedOffInAnActionHeEndsItAndOtherwiseReportsNothing
   Seconds(8);
   EXPECT_EQ(completions, 1) << "no jump timer was left behind";
   EXPECT_EQ(defender.PassedBlockCount(), 0);
+}
+
+TEST_F(HumanBlockerTest, EachJumpSoundsSoundDelayAfterItStartsUnlessHeIsSwitchedOffFirst) {
+  defender.soundDelay = 0.2f;
+  defender.SetActionSettings(2, 0.5f);
+  const int64_t start = engine.Time().FrameCount();
+  defender.StartBlocking();
+  Seconds(3);
+  // Jumps at 0 and 1.5 s; each sound 12 frames later.
+  EXPECT_THAT(SoundsOf(defender.Owner()), ::testing::ElementsAre(start + 12, start + 102));
+
+  defender.StartBlocking();
+  Frames(11);
+  defender.Owner().SetActive(false);
+  Seconds(1);
+  EXPECT_EQ(SoundsOf(defender.Owner()).size(), 2u) << "switched off inside the delay: silent";
 }
 
 TEST_F(HumanBlockerTest, TheActionLengthIsTheLengthOfTheAnimatorsFirstClip) {

@@ -9,10 +9,14 @@
 #include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "scenes/content_loader.h"
 #include "scenes/court_layout.h"
+#include "scenes/defender_builder.h"
+#include "scenes/hoop_turntable.h"
 #include "scenes/obstacle_builder.h"
 #include "support/game_world.h"
 
@@ -69,6 +73,11 @@ class CourtObstaclesTest : public ::testing::Test {
   CourtObstaclesTest() : world(BuiltIn()) {
     platform::PhysicsWorld::Install(world.engine);
     world.Store().SaveInt("CurrentZone", 2);
+    auto& assets = world.engine.Assets();
+    jump = &assets.Create<platform::AudioClip>(DefenderBuilder::kJumpSound,
+                                               std::vector<float>(100, 0.0f));
+    hit = &assets.Create<platform::AudioClip>(HoopTurntable::kHitSound,
+                                              std::vector<float>(100, 0.0f));
     world.LoadAndStart();
   }
 
@@ -80,7 +89,20 @@ class CourtObstaclesTest : public ::testing::Test {
   }
 
   GameWorld world;
+  const platform::AudioClip* jump = nullptr;
+  const platform::AudioClip* hit = nullptr;
 };
+
+TEST_F(CourtObstaclesTest, TheJumpAndTheHitSoundThroughTheBlockersOwnAudioSources) {
+  const auto* jumpSound = Find("Defender").GetComponent<platform::AudioSource>();
+  const auto* hitSound = Find("Turntable").GetComponent<platform::AudioSource>();
+  ASSERT_NE(jumpSound, nullptr);
+  ASSERT_NE(hitSound, nullptr);
+  EXPECT_EQ(jumpSound->Clip(), jump);
+  EXPECT_EQ(hitSound->Clip(), hit);
+  EXPECT_FALSE(jumpSound->playOnAwake || hitSound->playOnAwake) << "silent until they act";
+  EXPECT_TRUE(world.Recorded("sound", "action").empty());
+}
 
 TEST_F(CourtObstaclesTest, TheDefenderIsAFigureWithAJumpAndATaggedColliderBesideTheLane) {
   GameObject& defender = Find("Defender");
