@@ -29,6 +29,10 @@ class PowerBar;
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
 // The strength it aims for is rounded to whole points and kept within what a swipe can give; the
 // strength it reports is the one the power bar raised.
+//
+// With patience it waits, as a careful player would, for a clear moment before it swipes: while
+// the defender or the turning hoop of the court in play acts, it holds the ball, for at most
+// `patienceSeconds`.
 class Bot {
  public:
   struct Options {
@@ -39,6 +43,9 @@ class Bot {
     double thinkSeconds = 0.3;
     // Stops after this many judged throws as well (0: no limit).
     int throws = 0;
+    // Game seconds it waits at most, once a ball is ready, for the obstacles to stop acting
+    // (0: it never waits for them).
+    double patienceSeconds = 0;
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
@@ -93,6 +100,8 @@ class Bot {
   void HandleGameState(const std::string& state);
   void HandleBallCreated();
   void ThrowBall();
+  // No obstacle of the court in play is acting.
+  bool ObstaclesClear() const;
   void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
@@ -120,6 +129,7 @@ class Bot {
   Throw _aiming;
   bool _swiping = false;
   int _throwsInLevel = 0;
+  int64_t _ballReadyFrame = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;
   size_t _scriptStep = 0;

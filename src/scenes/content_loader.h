@@ -23,13 +23,32 @@ namespace hoopcraft {
 //                             "backboardBounciness", "netDepth", "aimPastCentre" },
 //                   "shootingAreas": [ { "center": [x, y, z], "size": [x, y, z] }, … ],
 //                   "ball": { "radius", "mass", "bounciness" },
+//                   "defender": { "position": [x, y, z], "offsetFromShooter", "soundDelay",
+//                                 "jersey", "skin": "#rrggbb" },
+//                   "turningHoop": { "blockCount", "duration", "waitAfterFirstAnimation",
+//                                    "singleAnimation" },
 //                   "levels": [ { "requiredBasketCount": 3, "shouldScoreInARow": false,
-//                                 "maxFailedBasketCount": 3 }, … ] }, … ],
+//                                 "maxFailedBasketCount": 3,
+//                                 "blockRuleSets": [ "<rule set name>", … ] }, … ] }, … ],
 //     "shooter": { "waitBeforeNextShoot", "waitCameraShake", "shootingHeightOffset": [x, y],
 //                  "shootersMaxDistanceFromTargetPosition", "ballCountToInteractWithNet",
 //                  "shootingRange", "stayInRangePercentage", "targetPositionOffset",
 //                  "shootFromRandomPositions" },
-//     "assets": { "<shared variable or constant>": <starting value>, … } }
+//     "assets": { "<shared variable or constant>": <starting value>, … },
+//     "blockRuleSets": { "<name>": { "loopAll": false,
+//                                    "settings": [ { "shootType": "Success" | "Fail" | "Any",
+//                                                    "requiredShootCount": <count>,
+//                                                    "blocker": "Human" | "Hoop",
+//                                                    "blockCount": <count>,
+//                                                    "waitForNextBlock", "loop" }, … ] }, … } }
+// A <count> is a whole number, or a range {"min": a, "max": b} drawn from with both ends
+// included. The obstacles' numbers must lie in: defender position y 0…3 (his feet above the
+// ground), offsetFromShooter 0.3…6, soundDelay 0…2; turningHoop blockCount 1…100 (the blocks
+// it makes by itself as its court opens), duration 0.05…5, waitAfterFirstAnimation 0…10; a
+// rule's requiredShootCount 1…1000, blockCount 1…100 (a defender jumps at least once, a hoop
+// given 0 would turn without end), waitForNextBlock 0…60. A rule set needs at least one rule;
+// a level may name only rule sets that exist, each once, whose rules need only the blockers its
+// court has.
 // "courts" is required (at least one court, each with a unique name and at least one level);
 // every other key is optional and defaults to the standard court and tuning (Content); the
 // three level rules default to 3, false and 3. A court's shape is checked as a whole: the ball

@@ -60,9 +60,9 @@ void BuildArm(platform::Engine& engine, GameObject& body, const char* name, floa
   Paint(Part(engine, "Sleeve", arm, {0, 0.08f, 0}), ProceduralMesh::Capsule(0.085f, 0.24f, 12, 6),
         look.jersey);
   Paint(Part(engine, "Forearm", arm, {0, kArmLength / 2, 0}),
-        ProceduralMesh::Capsule(0.06f, kArmLength, 12, 6), look.skin);
+        ProceduralMesh::Capsule(0.07f, kArmLength, 12, 6), look.skin);
   Paint(Part(engine, "Hand", arm, {0, kArmLength + 0.02f, 0}),
-        ProceduralMesh::Sphere(0.075f, 12, 8), look.skin);
+        ProceduralMesh::Sphere(0.085f, 12, 8), look.skin);
 }
 
 void BuildBody(platform::Engine& engine, GameObject& figure, const Content::Court& court) {
