@@ -74,9 +74,9 @@ TEST_F(ObstaclesScreenshotTest, TheDefenderLeapsInTheLineOfTheBallInHisCourtsJer
   const Content::Defender& look = *content.courts[1].defender;
   auto* defender = Find("Defender").GetComponent<HumanBlocker>();
   const glm::vec3 waiting = defender->WaitingPosition();
-  EXPECT_TRUE(Like(Shoot("defender-waiting.png").At(ScreenOf(waiting + glm::vec3(0, 1.25f, 0))),
-                   look.jersey, 150))
-      << "his jersey where he waits";
+  const glm::vec2 waitingSpot = ScreenOf(waiting + glm::vec3(0, 1.25f, 0));
+  const glm::ivec3 before = Shoot("defender-waiting.png").At(waitingSpot);
+  EXPECT_TRUE(Like(before, look.jersey, 150)) << "his jersey where he waits";
 
   defender->SetActionSettings(1, 0);
   defender->StartBlocking();
@@ -86,7 +86,10 @@ TEST_F(ObstaclesScreenshotTest, TheDefenderLeapsInTheLineOfTheBallInHisCourtsJer
   const Picture picture = Shoot("defender-leaping.png");
   EXPECT_TRUE(Like(picture.At(ScreenOf(leaping + glm::vec3(0, 1.25f, 0))), look.jersey, 150))
       << "his jersey up in the air";
-  EXPECT_FALSE(Like(picture.At(ScreenOf(waiting + glm::vec3(0, 1.25f, 0))), look.jersey, 150))
+  const glm::ivec3 after = picture.At(waitingSpot);
+  EXPECT_GT(
+      std::abs(after.r - before.r) + std::abs(after.g - before.g) + std::abs(after.b - before.b),
+      60)
       << "he has left his waiting place";
   // On the line from the ball to the hoop, he hides the waiting ball from the camera.
   const GameObject* ball = Shooter::Active(world->engine)->LastPlacedBall();
