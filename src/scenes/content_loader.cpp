@@ -557,7 +557,10 @@ class Checker {
     if (const auto defender = court.find("defender"); defender != court.end()) {
       const std::string at = Join(path, "defender");
       if (IsObject(*defender, at, "defender settings")) {
-        Content::Defender& settings = out.defender.emplace();
+        // Assigned rather than emplaced: inside Content, a nested record's defaults are not
+        // known to count as a default constructor (clang).
+        out.defender = Content::Defender{};
+        Content::Defender& settings = *out.defender;
         ReadKeys(*defender, at, ContentKeys::Defender(), settings);
         if (settings.position.y < 0 || settings.position.y > kHighestDefenderFeet) {
           Fault(Join(at, "position"),
@@ -571,7 +574,8 @@ class Checker {
     if (const auto hoop = court.find("turningHoop"); hoop != court.end()) {
       const std::string at = Join(path, "turningHoop");
       if (IsObject(*hoop, at, "turning hoop settings")) {
-        ReadKeys(*hoop, at, ContentKeys::TurningHoop(), out.turningHoop.emplace());
+        out.turningHoop = Content::TurningHoop{};
+        ReadKeys(*hoop, at, ContentKeys::TurningHoop(), *out.turningHoop);
       }
     }
   }
