@@ -34,12 +34,12 @@ void HumanBlocker::OnDeactivate() {
   // An action cut short still ends, so that whoever waits for it can go on.
   if (IsBlocking()) StopBlocking();
   _blockObserver.Dispose();
-  _soundDelayObserver.Dispose();
+  _soundDelayObservers.clear();
 }
 
 void HumanBlocker::OnDestroy() {
   _blockObserver.Dispose();
-  _soundDelayObserver.Dispose();
+  _soundDelayObservers.clear();
 }
 
 void HumanBlocker::StartBlocking() {
@@ -55,9 +55,10 @@ void HumanBlocker::ExecuteBlockAnimation() {
     return;
   }
   ++_passedBlockCount;
-  _soundDelayObserver = GetEngine().Timers().After(soundDelay, [this] {
+  const uint64_t sound = ++_nextSound;
+  _soundDelayObservers[sound] = GetEngine().Timers().After(soundDelay, [this, sound] {
     PlayJumpSound();
-    _soundDelayObserver.Dispose();
+    _soundDelayObservers.erase(sound);
   });
   _blockAnimation->SetEnabled(true);
   _blockAnimation->Play(kJumpState, 0, 0);
@@ -68,7 +69,7 @@ void HumanBlocker::StopBlocking() {
   _passedBlockCount = 0;
   _blockAnimation->SetEnabled(false);
   _blockObserver.Dispose();
-  _soundDelayObserver.Dispose();
+  _soundDelayObservers.clear();
   RaiseActionComplete();
 }
 

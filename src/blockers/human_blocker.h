@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,10 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   platform::AudioSource* _jumpSoundEffect = nullptr;
   platform::Animator* _blockAnimation = nullptr;
   platform::Subscription _blockObserver;
-  platform::Subscription _soundDelayObserver;
+  // The pending jump sounds: a delay longer than a jump's period leaves the last jump's sound
+  // still to come when the next jump starts, and each jump has its sound.
+  std::map<uint64_t, platform::Subscription> _soundDelayObservers;
+  uint64_t _nextSound = 0;
   platform::Transform* _transform = nullptr;
   glm::vec3 _initialPosition{0};
   int32_t _passedBlockCount = 0;

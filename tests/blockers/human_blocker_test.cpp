@@ -142,6 +142,17 @@ TEST_F(HumanBlockerTest, EachJumpSoundsSoundDelayAfterItStartsUnlessHeIsSwitched
   defender.Owner().SetActive(false);
   Seconds(1);
   EXPECT_EQ(SoundsOf(defender.Owner()).size(), 2u) << "switched off inside the delay: silent";
+
+  // A delay longer than the period: each jump still has its sound, until the action ends.
+  defender.Owner().SetActive(true);
+  defender.soundDelay = 1.5f;
+  defender.SetActionSettings(3, 0);  // jumps at 0, 1 and 2 s; the end at 3 s
+  const int64_t again = engine.Time().FrameCount();
+  defender.StartBlocking();
+  Seconds(5);
+  const std::vector<int64_t> sounds = SoundsOf(defender.Owner());
+  EXPECT_THAT(std::vector<int64_t>(sounds.begin() + 2, sounds.end()),
+              ::testing::ElementsAre(again + 90, again + 150));
 }
 
 TEST_F(HumanBlockerTest, TheActionLengthIsTheLengthOfTheAnimatorsFirstClip) {
