@@ -17,6 +17,7 @@
 #include "support/game_world.h"
 #include "support/install_offscreen_graphics.h"
 #include "support/screenshot_picture.h"
+#include "support/temp_dir.h"
 
 namespace hoopcraft::testing {
 namespace {
@@ -43,7 +44,8 @@ class ObstaclesScreenshotTest : public ::testing::Test {
   }
 
   Picture Shoot(const std::string& name) {
-    const std::string path = ::testing::TempDir() + "/" + name;
+    // A folder of its own: other runs of the suite on this machine write the same names.
+    const std::string path = (shots.Path() / name).string();
     std::optional<platform::ScreenshotResult> result;
     graphics.scene->RequestScreenshot(
         path, 1, [&result](const platform::ScreenshotResult& r) { result = r; });
@@ -57,6 +59,7 @@ class ObstaclesScreenshotTest : public ::testing::Test {
   }
   GameObject& Find(const std::string& path) { return *world->Zone(2)->FindChild(path); }
 
+  TempDir shots;
   Content content;
   std::unique_ptr<GameWorld> world;
   platform::Graphics graphics;
