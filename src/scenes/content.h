@@ -117,6 +117,8 @@ struct Content {
 
   struct Court {
     std::string name;
+    // The background sound: "default" (a town court) or "beach".
+    std::string ambience = "default";
     Look look;
     Hoop hoop;
     std::optional<Defender> defender;

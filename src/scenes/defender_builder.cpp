@@ -4,6 +4,7 @@
 #include <string>
 
 #include "blockers/human_blocker.h"
+#include "feedback/game_sounds.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -148,7 +149,7 @@ void DefenderBuilder::Build(platform::Engine& engine, GameObject& court,
 
   defender.AddComponent<platform::Animator>(JumpController());
   auto& sound = defender.AddComponent<platform::AudioSource>(
-      engine.Assets().Find<platform::AudioClip>(kJumpSound));
+      &engine.Assets().Get<platform::AudioClip>(GameSounds::DefenderJump));
   sound.playOnAwake = false;
   auto& blocker = defender.AddComponent<HumanBlocker>();
   blocker.offsetFromShooter = settings.offsetFromShooter;

@@ -23,8 +23,6 @@ class DefenderBuilder {
   // How high his feet leave the ground at the top of a jump.
   static constexpr float kLeapHeight = 0.95f;
   static constexpr float kJumpSeconds = 1.0f;
-  // The clip of his jump, by its name among the game's sounds.
-  static constexpr const char* kJumpSound = "defenderJump";
 
   DefenderBuilder() = delete;
 

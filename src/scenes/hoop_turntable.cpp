@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "blockers/hoop_blocker.h"
+#include "feedback/game_sounds.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/mesh_renderer.h"
@@ -67,7 +68,7 @@ void HoopTurntable::AddTurning(platform::Engine& engine, GameObject& court,
   blocker.singleAnimation = turning.singleAnimation;
   blocker.isVibrationEnabled = AssetWiring(engine.Assets()).Variable<bool>("isVibrationEnabled");
   auto& sound = turntable->AddComponent<platform::AudioSource>(
-      engine.Assets().Find<platform::AudioClip>(kHitSound));
+      &engine.Assets().Get<platform::AudioClip>(GameSounds::HoopHit));
   sound.playOnAwake = false;
   DressDisc(engine, *turntable, content);
 }

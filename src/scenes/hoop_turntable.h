@@ -18,8 +18,6 @@ class HoopTurntable {
   static constexpr const char* kName = "Turntable";
   // How the hoop blocker's turns are written: from and back to these angles.
   static constexpr glm::vec3 kRestAngles{0, 180, 0};
-  // The clip a hit on the turning hoop plays, by its name among the game's sounds.
-  static constexpr const char* kHitSound = "hoopHit";
 
   HoopTurntable() = delete;
 

@@ -136,6 +136,14 @@ TEST_F(ObstaclesPlayTest, TheDefenderJumpsInFrontOfTheBallAndTheThrowCountsAsAMi
   EXPECT_GT(liftAtHit, 0.3f) << "he was in the air when the ball met him";
   const json acting = Object(kDefender);
   EXPECT_EQ(acting["animator"]["state"], "Jump");
+  // He was heard: his jumps' sound is recorded like every other.
+  bool jumpHeard = false;
+  const json recorded = Ok({{"cmd", "events"}});
+  for (const json& event : recorded["events"]) {
+    jumpHeard = jumpHeard || (event["kind"] == "sound" && event["action"] == "play" &&
+                              event["source"] == kDefender && event["clip"] == "defenderJump");
+  }
+  EXPECT_TRUE(jumpHeard);
 }
 
 }  // namespace

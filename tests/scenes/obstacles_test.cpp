@@ -8,6 +8,7 @@
 #include "blockers/hoop_blocker.h"
 #include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
+#include "feedback/game_sounds.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -15,8 +16,6 @@
 #include "platform/physics/physics_world.h"
 #include "scenes/content_loader.h"
 #include "scenes/court_layout.h"
-#include "scenes/defender_builder.h"
-#include "scenes/hoop_turntable.h"
 #include "scenes/obstacle_builder.h"
 #include "support/game_world.h"
 
@@ -73,11 +72,6 @@ class CourtObstaclesTest : public ::testing::Test {
   CourtObstaclesTest() : world(BuiltIn()) {
     platform::PhysicsWorld::Install(world.engine);
     world.Store().SaveInt("CurrentZone", 2);
-    auto& assets = world.engine.Assets();
-    jump = &assets.Create<platform::AudioClip>(DefenderBuilder::kJumpSound,
-                                               std::vector<float>(100, 0.0f));
-    hit = &assets.Create<platform::AudioClip>(HoopTurntable::kHitSound,
-                                              std::vector<float>(100, 0.0f));
     world.LoadAndStart();
   }
 
@@ -89,8 +83,6 @@ class CourtObstaclesTest : public ::testing::Test {
   }
 
   GameWorld world;
-  const platform::AudioClip* jump = nullptr;
-  const platform::AudioClip* hit = nullptr;
 };
 
 TEST_F(CourtObstaclesTest, TheJumpAndTheHitSoundThroughTheBlockersOwnAudioSources) {
@@ -98,10 +90,13 @@ TEST_F(CourtObstaclesTest, TheJumpAndTheHitSoundThroughTheBlockersOwnAudioSource
   const auto* hitSound = Find("Turntable").GetComponent<platform::AudioSource>();
   ASSERT_NE(jumpSound, nullptr);
   ASSERT_NE(hitSound, nullptr);
-  EXPECT_EQ(jumpSound->Clip(), jump);
-  EXPECT_EQ(hitSound->Clip(), hit);
+  auto& assets = world.engine.Assets();
+  EXPECT_EQ(jumpSound->Clip(), &assets.Get<platform::AudioClip>(GameSounds::DefenderJump));
+  EXPECT_EQ(hitSound->Clip(), &assets.Get<platform::AudioClip>(GameSounds::HoopHit));
   EXPECT_FALSE(jumpSound->playOnAwake || hitSound->playOnAwake) << "silent until they act";
-  EXPECT_TRUE(world.Recorded("sound", "action").empty());
+  for (const std::string& source : world.Recorded("sound", "source")) {
+    EXPECT_EQ(source.find("Court2/"), std::string::npos) << source << " sounded by itself";
+  }
 }
 
 TEST_F(CourtObstaclesTest, TheDefenderIsAFigureWithAJumpAndATaggedColliderBesideTheLane) {
