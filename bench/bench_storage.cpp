@@ -23,7 +23,7 @@ using hoopcraft::platform::StoreSync;
 using hoopcraft::bench::ScratchDirectory;
 
 StoreSync SyncOf(const benchmark::State& state) {
-  return state.range(0) == 0 ? StoreSync::Normal : StoreSync::Full;
+  return state.range(0) == 0 ? StoreSync::Background : StoreSync::Full;
 }
 
 Logger& QuietLog() {
@@ -53,7 +53,7 @@ void BM_Save(benchmark::State& state) {
   state.counters["slowest_us"] = tookUs.back();
   state.counters["over_1ms"] =
       static_cast<double>(tookUs.end() - std::upper_bound(tookUs.begin(), tookUs.end(), 1000.0));
-  state.SetLabel(SyncOf(state) == StoreSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+  state.SetLabel(SyncOf(state) == StoreSync::Full ? "synchronous=FULL" : "background flush");
 }
 BENCHMARK(BM_Save)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

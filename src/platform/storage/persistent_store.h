@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/app/engine.h"
+#include "platform/storage/save_batch.h"
 #include "platform/storage/store_options.h"
 #include "platform/storage/store_value_type.h"
 
@@ -15,11 +16,16 @@ namespace hoopcraft::platform {
 
 // The typed key/value store of the player's progress and settings (save.db).
 //
-// - A save is durable when it returns.
+// - Each save is one transaction. A save survives a crash or a kill of the game once it
+//   returns; it is flushed to the disk off the game's thread, so that after a power cut at most
+//   the saves of the last half second are lost (StoreSync::Background, store_options.h).
+// - Saves that belong together go in one SaveBatch: all of them land, or none.
 // - A missing file is an empty store. A corrupt, foreign or unreadable file is moved aside
-//   under a new name (logged with both paths) and a fresh store starts; when no file can be
+//   under a new name (logged with both paths) and a fresh store starts. A file the game may
+//   only read is played from a copy in memory and left as it is (logged). When no file can be
 //   created either, the store lives in memory for the session (logged).
-// - A key saved with one type and loaded as another reads as the default (logged).
+// - A key saved with one type and loaded as another reads as the default (logged); the first
+//   save over such a value first keeps it in the file's table `set_aside` (logged).
 class PersistentStore : public EngineService {
  public:
   // Opens (or creates) the store file.
@@ -37,6 +43,12 @@ class PersistentStore : public EngineService {
   void SaveInt64(std::string_view key, int64_t value);
   void SaveBool(std::string_view key, bool value);
   void SaveString(std::string_view key, std::string_view value);
+  // Every value of the batch in one transaction; false (logged) when it failed, and then every
+  // key keeps its old value.
+  bool Save(const SaveBatch& batch);
+  // Blocks until every save so far is on the disk, safe from a power cut too. The game never
+  // needs to: closing the store does it.
+  void WaitForDisk();
 
   bool HasKey(std::string_view key);
   // The type the key was saved with, so that a reader that knows no schema (the automation
@@ -45,7 +57,8 @@ class PersistentStore : public EngineService {
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;
-  // False when no file could be used or created and the store lives in memory (logged).
+  // False when the store plays from memory, because its file may only be read or no file could
+  // be used or created (logged): progress can't be saved.
   bool IsPersistent() const;
 
  private:

@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <limits>
 
 #include "platform/storage/preference_store.h"
 #include "platform/storage/store_test_support.h"
+#include "support/store_faults.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -106,7 +108,8 @@ TEST_F(PersistentStoreTest, TypeOfNamesTheTypeOfTheLastSaveWithoutAWarning) {
   EXPECT_EQ(store->TypeOf("string"), StoreValueType::String);
   EXPECT_EQ(store->TypeOf("changed"), StoreValueType::Bool);
   EXPECT_EQ(store->TypeOf("missing"), std::nullopt);
-  EXPECT_THAT(Complaints(), IsEmpty());
+  // The string that the bool replaced could not be read as a bool: it went aside first.
+  EXPECT_THAT(Complaints(), ElementsAre(AllOf(HasSubstr("\"changed\""), HasSubstr("set_aside"))));
 }
 
 TEST_F(PersistentStoreTest, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
@@ -156,6 +159,68 @@ TEST_F(PersistentStoreTest, AValueReadAsAnotherTypeGivesTheDefaultAndOneWarning)
   EXPECT_EQ(store->LoadInt64("int64", 0), 6);
   EXPECT_TRUE(store->LoadBool("bool", false));
   EXPECT_EQ(store->LoadString("string", ""), "seven");
+}
+
+TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
+  {
+    auto store = Open();
+    SaveBatch batch;
+    batch.SaveInt("CurrentZone", 2)
+        .SaveInt64("LastDailyGiftTime", int64_t{1} << 33)
+        .SaveBool("VibrationEnabled", false)
+        .SaveString("SelectedCourtName", "beach")
+        .SaveInt("CurrentZone", 3);  // the later value of a key wins
+    EXPECT_TRUE(store->Save(batch));
+  }
+  auto store = Open();
+  EXPECT_EQ(store->LoadInt("CurrentZone", 0), 3);
+  EXPECT_EQ(store->LoadInt64("LastDailyGiftTime", 0), int64_t{1} << 33);
+  EXPECT_FALSE(store->LoadBool("VibrationEnabled", true));
+  EXPECT_EQ(store->LoadString("SelectedCourtName", ""), "beach");
+  EXPECT_THAT(Complaints(), IsEmpty());
+
+  // The third value fails, as a disk failing part-way would make it: the first two, already
+  // written in the transaction, are undone with it.
+  testing::BreakSavesOf(dir / "save.db", "SelectedCourtName");
+  SaveBatch failing;
+  failing.SaveInt("CurrentZone", 4)
+      .SaveBool("VibrationEnabled", true)
+      .SaveString("SelectedCourtName", "night")
+      .SaveInt("CoinCount", 50);
+  EXPECT_FALSE(store->Save(failing));
+  EXPECT_THAT(LinesAt(LogLevel::Error),
+              ElementsAre(AllOf(HasSubstr("\"SelectedCourtName\""), HasSubstr("disk I/O fault"),
+                                HasSubstr("none of the 4 values"))));
+  store = Open();
+  EXPECT_EQ(store->LoadInt("CurrentZone", 0), 3);
+  EXPECT_FALSE(store->LoadBool("VibrationEnabled", true));
+  EXPECT_EQ(store->LoadString("SelectedCourtName", ""), "beach");
+  EXPECT_FALSE(store->HasKey("CoinCount"));
+  // The store goes on saving what does not fail.
+  store->SaveInt("CoinCount", 51);
+  EXPECT_EQ(store->LoadInt("CoinCount", 0), 51);
+}
+
+// A save returns before the disk has it; the store's own thread folds the log into the database
+// file and syncs it. Once it has, the database file holds the saves even without its log.
+TEST_F(PersistentStoreTest, SavesReachTheDatabaseFileItselfOffTheGamesThread) {
+  auto store = Open();
+  for (int32_t coins = 1; coins <= 20; ++coins) store->SaveInt("CoinCount", coins);
+  store->SaveString("SelectedCourtName", "beach");
+  store->WaitForDisk();
+  fs::copy_file(dir / "save.db", dir / "without-log.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "without-log.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* select = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'CoinCount'", -1, &select,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(select, 0), 20);
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  EXPECT_THAT(Complaints(), IsEmpty());
 }
 
 TEST_F(PersistentStoreTest, AStoreThatCannotBeCreatedRunsInMemoryAndSaysSavesWillNotPersist) {

@@ -19,7 +19,7 @@ namespace hoopcraft::platform {
 // Names the mode in test listings (found by argument-dependent lookup, hence outside the
 // anonymous namespace).
 void PrintTo(StoreSync sync, std::ostream* out) {
-  *out << (sync == StoreSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+  *out << (sync == StoreSync::Full ? "synchronous=FULL" : "background flush");
 }
 
 namespace {
@@ -133,9 +133,9 @@ TEST_P(StoreCrashTest, EverySaveThatReturnedSurvivesAKillOfTheGameProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSyncModes, StoreCrashTest,
-                         ::testing::Values(StoreSync::Normal, StoreSync::Full),
+                         ::testing::Values(StoreSync::Background, StoreSync::Full),
                          [](const ::testing::TestParamInfo<StoreSync>& mode) {
-                           return mode.param == StoreSync::Full ? "Full" : "Normal";
+                           return mode.param == StoreSync::Full ? "Full" : "Background";
                          });
 
 }  // namespace
