@@ -53,7 +53,8 @@ void BM_Save(benchmark::State& state) {
   state.counters["slowest_us"] = tookUs.back();
   state.counters["over_1ms"] =
       static_cast<double>(tookUs.end() - std::upper_bound(tookUs.begin(), tookUs.end(), 1000.0));
-  state.SetLabel(SyncOf(state) == StoreSync::Full ? "synchronous=FULL" : "background flush");
+  state.SetLabel(SyncOf(state) == StoreSync::Full ? "written by the caller"
+                                                  : "written by the store's thread");
 }
 BENCHMARK(BM_Save)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

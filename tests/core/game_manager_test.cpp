@@ -404,16 +404,23 @@ TEST(GameManagerStatisticsTest, ALevelEndIsOneSaveThatLandsWholeOrNotAtAll) {
     world.Store().SaveInt(DataKeys::AllTimeArcadeShootCount, 40);
     world.Store().SaveInt(DataKeys::AllTimeArcadeSuccessShootCount, 30);
     world.LoadAndStart();
+    world.Store().WaitForDisk();
     testing::BreakSavesOf(world.dir.Path() / "save.db", failing);
     world.State().SetValue(GameState::GameStarted);
     world.Throw("onShoot", 5);
     world.Throw("onScoredTheShot", 4);
     world.State().SetValue(GameState::GameComplete);
-
-    EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeShootCount, -1), 40);
-    EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, -1), 30);
-    EXPECT_EQ(Text(Saved(world)), "1/2");
+    world.Store().WaitForDisk();
     EXPECT_THAT(world.Recorded("log", "line"), ElementsAre(::testing::HasSubstr("disk I/O fault")));
+
+    // What the next game finds in the file.
+    platform::Logger quiet;
+    quiet.SetStderrEnabled(false);
+    auto file = platform::PersistentStore::Open(world.dir.Path() / "save.db", quiet);
+    EXPECT_EQ(file->LoadInt(DataKeys::AllTimeArcadeShootCount, -1), 40);
+    EXPECT_EQ(file->LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, -1), 30);
+    EXPECT_EQ(file->LoadInt(DataKeys::CurrentZone, -1), 1);
+    EXPECT_EQ(file->LoadInt(DataKeys::CurrentZoneLevel, -1), 2);
   }
 }
 

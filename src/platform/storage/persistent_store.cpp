@@ -67,12 +67,16 @@ void PersistentStore::SaveString(std::string_view key, std::string_view value) {
   WriteOne(*_impl->database, {key, StoreValueType::String, 0, value});
 }
 
-bool PersistentStore::Save(const SaveBatch& batch) {
+void PersistentStore::Save(const SaveBatch& batch) {
   std::vector<StoreDatabase::Row> rows;
   rows.reserve(batch.Entries().size());
   for (const SaveBatch::Entry& entry : batch.Entries())
     rows.push_back({entry.key, entry.type, entry.integer, entry.text});
-  return _impl->database->Write(rows);
+  _impl->database->Write(rows);
+}
+
+bool PersistentStore::Saving() {
+  return _impl->database->Writing();
 }
 
 void PersistentStore::WaitForDisk() {

@@ -16,10 +16,13 @@ namespace hoopcraft::platform {
 
 // The typed key/value store of the player's progress and settings (save.db).
 //
-// - Each save is one transaction. A save survives a crash or a kill of the game once it
-//   returns; it is flushed to the disk off the game's thread, so that after a power cut at most
-//   the saves of the last half second are lost (StoreSync::Background, store_options.h).
-// - Saves that belong together go in one SaveBatch: all of them land, or none.
+// - Loads are answered from memory: the values are read when the store opens.
+// - Each save is one transaction, written to the disk by a thread of the store's own a moment
+//   after the save returns (StoreSync::Background, store_options.h): the game never waits for
+//   the disk. Once written (Saving() false) it survives a kill of the game and a power cut; a
+//   kill or a power cut takes at most the saves of the last half second.
+// - Saves that belong together go in one SaveBatch: all of them land, or none. A save that
+//   fails is logged, and the file keeps its old values.
 // - A missing file is an empty store. A corrupt, foreign or unreadable file is moved aside
 //   under a new name (logged with both paths) and a fresh store starts. A file the game may
 //   only read is played from a copy in memory and left as it is (logged). When no file can be
@@ -43,11 +46,13 @@ class PersistentStore : public EngineService {
   void SaveInt64(std::string_view key, int64_t value);
   void SaveBool(std::string_view key, bool value);
   void SaveString(std::string_view key, std::string_view value);
-  // Every value of the batch in one transaction; false (logged) when it failed, and then every
-  // key keeps its old value.
-  bool Save(const SaveBatch& batch);
-  // Blocks until every save so far is on the disk, safe from a power cut too. The game never
-  // needs to: closing the store does it.
+  // Every value of the batch in one transaction.
+  void Save(const SaveBatch& batch);
+  // Whether saves made so far are still on their way to the disk. What waits for a save to be
+  // safe (the bot's line at a level end) waits until this is false.
+  bool Saving();
+  // Blocks until every save so far is on the disk. The game never needs to: closing the store
+  // does it.
   void WaitForDisk();
 
   bool HasKey(std::string_view key);

@@ -16,7 +16,7 @@ namespace hoopcraft::platform {
 //
 //   platform::SaveBatch batch;
 //   batch.SaveInt(DataKeys::CurrentZone, 2).SaveInt(DataKeys::CurrentZoneLevel, 1);
-//   store.Save(batch);  // false (and logged) when nothing of it could be saved
+//   store.Save(batch);  // a failure is logged, and every key keeps its old value
 //
 // A key given twice keeps the value given last.
 class SaveBatch {

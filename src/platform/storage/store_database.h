@@ -1,8 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,13 +13,11 @@
 #include "platform/log/logger.h"
 #include "platform/storage/store_options.h"
 #include "platform/storage/store_value_type.h"
-
-struct sqlite3_stmt;
+#include "platform/storage/stored_value.h"
 
 namespace hoopcraft::platform {
 
-struct StoreConnection;  // the SQLite connection and its prepared statements
-class StoreFlusher;
+class StoreWriter;
 
 // One store file: a table of key, type and value in SQLite, in write-ahead-log mode, written
 // through prepared statements (keys and values are always bound, never spliced into SQL).
@@ -28,13 +27,13 @@ class StoreFlusher;
 // - an unusable file (unreadable, not SQLite, another application's database, damaged, or of
 //   another table layout) is moved aside with its -wal/-shm files, a warning names both
 //   paths, and a new store starts;
-// - a file the game may read but not write is copied into memory and left as it is: the
-//   session plays on from the copy and nothing is saved (logged);
+// - a file the game may read but not write is read and left as it is: the session plays on
+//   from what it read and nothing is saved (logged);
 // - when no file can be used or created, an error is logged and the store lives in memory.
-// Every write is one transaction, committed before it returns, to the level `StoreOptions::sync`
-// asks for. A value that a write would replace although it cannot be read as the type written
-// (a level stored as text, say) is first copied into the table `set_aside` (logged), so that
-// nothing the player had is lost. A failed read or write is logged; it never throws.
+// The values are read once, when the store opens, and loads are answered from memory; a write
+// changes them there at once and goes to the file as one transaction (StoreWriter), on a thread
+// of the store's own unless `StoreOptions::sync` asks for each write to be finished before it
+// returns. A failed write is logged and leaves the file's old values; it never throws.
 class StoreDatabase {
  public:
   // One value of a write.
@@ -55,14 +54,15 @@ class StoreDatabase {
   // the type, reads as absent and logs a warning naming the key, both types and the value.
   std::optional<int64_t> LoadInteger(std::string_view key, StoreValueType asked);
   std::optional<std::string> LoadString(std::string_view key);
-  // All rows or none: false (logged) when the transaction failed and every old value stayed.
-  bool Write(std::span<const Row> rows);
+  // All rows in one transaction.
+  void Write(std::span<const Row> rows);
   bool HasKey(std::string_view key);
   // The type the key was saved with; empty when absent (or when the stored type is unknown).
   std::optional<StoreValueType> TypeOf(std::string_view key);
   void DeleteKey(std::string_view key);
-  // Blocks until everything written so far is on the disk (at once unless saves are flushed in
-  // the background).
+  // Whether writes made so far are still on their way to the disk.
+  bool Writing();
+  // Blocks until every write so far is on the disk.
   void WaitForDisk();
 
   const std::filesystem::path& File() const { return _file; }
@@ -70,34 +70,24 @@ class StoreDatabase {
   const std::optional<std::filesystem::path>& SetAsidePath() const { return _setAside; }
   // False when the store plays from memory (a file it may only read, or none at all): its
   // saves end with the process.
-  bool IsPersistent() const { return _persistent; }
+  bool IsPersistent() const { return _writer != nullptr; }
+
+  using Values = std::map<std::string, StoredValue, std::less<>>;
 
  private:
-  StoreDatabase(std::filesystem::path file, Logger& log,
-                std::unique_ptr<StoreConnection> connection, bool persistent,
-                std::optional<std::filesystem::path> setAside);
-  static std::unique_ptr<StoreDatabase> InMemory(const std::filesystem::path& file, Logger& log,
-                                                 std::optional<std::filesystem::path> setAside);
-  void StartFlusher(const StoreOptions& options);
+  StoreDatabase(std::filesystem::path file, Logger& log, Values values,
+                std::unique_ptr<StoreWriter> writer, std::optional<std::filesystem::path> setAside);
 
-  // Positions the select statement on the key's row; false when absent or on failure.
-  bool Seek(std::string_view key);
-  bool TypeMatches(std::string_view key, StoreValueType asked);
-  bool WriteInTransaction(std::span<const Row> rows);
-  bool WriteRow(const Row& row);
-  bool KeepAsideWhatRowReplaces(const Row& row);
-  bool Step(sqlite3_stmt* statement);
-  void ReportFailure(std::string_view action, std::string_view key);
-  void ReportFlushFailure();
+  const StoredValue* Find(std::string_view key);
+  bool TypeMatches(std::string_view key, const StoredValue& value, StoreValueType asked);
+  void Remember(const Row& row);
+  // Logs what the writer had to say.
+  void ReportWrites();
 
   std::filesystem::path _file;
   Logger& _log;
-  std::unique_ptr<StoreConnection> _connection;  // null only when not even memory could be had
-  // Background saves only; declared after the connection so that it closes first, leaving the
-  // store's own connection the last one, which folds the log into the file when it closes.
-  std::unique_ptr<StoreFlusher> _flusher;
-  std::chrono::milliseconds _flushWindow{};
-  bool _persistent;
+  Values _values;
+  std::unique_ptr<StoreWriter> _writer;  // null when the store plays from memory
   std::optional<std::filesystem::path> _setAside;
 };
 

@@ -13,28 +13,26 @@ inline constexpr uint32_t kStoreApplicationId = 0x486F6F70;
 // and leave that table alone.)
 inline constexpr int kStoreSchemaVersion = 1;
 
-// How far a save has gone when it returns.
+// Where a save waits for the disk. Either way each save is one transaction that, once written,
+// survives a kill of the game and a power cut (WAL with synchronous=FULL).
 enum class StoreSync {
-  // The save is committed to the write-ahead log when it returns, which survives a crash or a
-  // kill of the game process. A thread of the store's own then flushes the log to the disk and
-  // folds it into the database file (a checkpoint), so that the game's thread never waits for
-  // the disk. A save waits only when a save made more than `StoreOptions::flushWindow` before it
-  // is still not on the disk: after a power cut or an OS crash, at most the saves of that last
-  // window are lost.
+  // On a thread of the store's own: a save returns at once and is written a moment later (a
+  // few milliseconds; as long as a sync takes when the disk is busy), so the game's thread
+  // never waits for the disk. A save waits only when one made more than
+  // `StoreOptions::flushWindow` before it is still not written: a kill or a power cut takes at
+  // most the saves of that last moment.
   Background,
-  // Each save is flushed to the disk before it returns (synchronous=FULL): it survives a power
-  // cut at once, but the game's thread waits for the disk at every save.
+  // On the caller's thread: a save is on the disk when it returns, and the caller waits for
+  // the disk at every save.
   Full,
 };
 
-// `Background` by default. Measured by bench/bench_storage and bench/bench_save_frames (WAL,
-// ext4 on a VM): a `Full` save costs 120-160 us on a quiet disk and 2-6 ms when another program
-// keeps the disk busy, so frames that save went over 2 ms; a `Background` save costs tens of
-// microseconds either way.
+// `Background` by default. Measured by bench/bench_save_frames (ext4 on a VM, another thread
+// writing and syncing 32 MB at a time): saving on the game's thread made 15-27 of the 59 frames
+// that save take over 2 ms.
 struct StoreOptions {
   StoreSync sync = StoreSync::Background;
-  // Longer than the flush of a busy disk takes, shorter than the time between two level ends,
-  // so that a power cut loses at most the last level end and its saves never wait.
+  // Longer than a sync of a busy disk takes, shorter than the time between two level ends.
   std::chrono::milliseconds flushWindow{500};
 };
 

@@ -108,6 +108,7 @@ TEST_F(PersistentStoreTest, TypeOfNamesTheTypeOfTheLastSaveWithoutAWarning) {
   EXPECT_EQ(store->TypeOf("string"), StoreValueType::String);
   EXPECT_EQ(store->TypeOf("changed"), StoreValueType::Bool);
   EXPECT_EQ(store->TypeOf("missing"), std::nullopt);
+  store->WaitForDisk();
   // The string that the bool replaced could not be read as a bool: it went aside first.
   EXPECT_THAT(Complaints(), ElementsAre(AllOf(HasSubstr("\"changed\""), HasSubstr("set_aside"))));
 }
@@ -117,6 +118,7 @@ TEST_F(PersistentStoreTest, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
   auto store = Open();
   store->SaveInt("CoinCount", 3);
   store->SaveString(key, "'; DELETE FROM entries; --");
+  store.reset();  // closing it writes what it still holds
   store = Open();
   EXPECT_EQ(store->LoadString(key, ""), "'; DELETE FROM entries; --");
   EXPECT_EQ(store->LoadInt("CoinCount", 0), 3);
@@ -170,7 +172,7 @@ TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
         .SaveBool("VibrationEnabled", false)
         .SaveString("SelectedCourtName", "beach")
         .SaveInt("CurrentZone", 3);  // the later value of a key wins
-    EXPECT_TRUE(store->Save(batch));
+    store->Save(batch);
   }
   auto store = Open();
   EXPECT_EQ(store->LoadInt("CurrentZone", 0), 3);
@@ -187,10 +189,12 @@ TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
       .SaveBool("VibrationEnabled", true)
       .SaveString("SelectedCourtName", "night")
       .SaveInt("CoinCount", 50);
-  EXPECT_FALSE(store->Save(failing));
+  store->Save(failing);
+  store->WaitForDisk();
   EXPECT_THAT(LinesAt(LogLevel::Error),
               ElementsAre(AllOf(HasSubstr("\"SelectedCourtName\""), HasSubstr("disk I/O fault"),
                                 HasSubstr("none of the 4 values"))));
+  store.reset();  // closing it writes what it still holds
   store = Open();
   EXPECT_EQ(store->LoadInt("CurrentZone", 0), 3);
   EXPECT_FALSE(store->LoadBool("VibrationEnabled", true));
@@ -201,23 +205,26 @@ TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
   EXPECT_EQ(store->LoadInt("CoinCount", 0), 51);
 }
 
-// A save returns before the disk has it; the store's own thread folds the log into the database
-// file and syncs it. Once it has, the database file holds the saves even without its log.
-TEST_F(PersistentStoreTest, SavesReachTheDatabaseFileItselfOffTheGamesThread) {
+// A save returns before the disk has it: the store's own thread writes it, in the order the
+// saves came, and says when it is done.
+TEST_F(PersistentStoreTest, SavesAreWrittenInOrderByTheStoresOwnThread) {
   auto store = Open();
-  for (int32_t coins = 1; coins <= 20; ++coins) store->SaveInt("CoinCount", coins);
+  for (int32_t coins = 1; coins <= 50; ++coins) store->SaveInt("CoinCount", coins);
   store->SaveString("SelectedCourtName", "beach");
+  EXPECT_EQ(store->LoadInt("CoinCount", 0), 50) << "loads see a save at once";
   store->WaitForDisk();
-  fs::copy_file(dir / "save.db", dir / "without-log.db");
+  EXPECT_FALSE(store->Saving());
+
+  // Another connection to the file sees what was written, as the next game will.
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir / "without-log.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+  ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
             SQLITE_OK);
   sqlite3_stmt* select = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'CoinCount'", -1, &select,
                                nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(select, 0), 20);
+  EXPECT_EQ(sqlite3_column_int(select, 0), 50);
   sqlite3_finalize(select);
   sqlite3_close(db);
   EXPECT_THAT(Complaints(), IsEmpty());
@@ -241,6 +248,7 @@ TEST_F(PersistentStoreTest, AMissingDataDirectoryIsCreated) {
   auto store = PersistentStore::Open(dir / "data" / "hoopcraft" / "save.db", log);
   EXPECT_TRUE(store->IsPersistent());
   store->SaveInt("CurrentZone", 2);
+  store.reset();  // closing it writes what it still holds
   store = PersistentStore::Open(dir / "data" / "hoopcraft" / "save.db", log);
   EXPECT_EQ(store->LoadInt("CurrentZone", 1), 2);
 }

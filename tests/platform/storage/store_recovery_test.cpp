@@ -57,6 +57,7 @@ class StoreRecoveryTest : public StoreTest {
     store->SaveInt("CoinCount", 17);
 
     lines.clear();
+    store.reset();  // closing it writes what it still holds
     store = PersistentStore::Open(file, log);
     EXPECT_FALSE(store->SetAsidePath());
     EXPECT_EQ(store->LoadInt("CoinCount", 0), 17);
@@ -167,6 +168,7 @@ TEST_F(StoreRecoveryTest, ALogLeftWithoutItsDatabaseIsSetAsideNotReplayed) {
   {
     auto store = PersistentStore::Open(dir / "save.db", log);
     store->SaveInt("CoinCount", 99);
+    store->WaitForDisk();
     orphanLog = ReadFile(dir / "save.db-wal");
   }
   ASSERT_FALSE(orphanLog.empty());
@@ -258,6 +260,7 @@ TEST_F(StoreRecoveryTest, AnUnreadableValueIsKeptAsideBeforeTheFirstSaveOverIt) 
     lines.clear();
     each.save(*store);
     each.save(*store);  // the value now reads: nothing more goes aside
+    store->WaitForDisk();
     EXPECT_THAT(
         LinesAt(LogLevel::Warning),
         ElementsAre(AllOf(HasSubstr(fmt::format("\"{}\"", each.key)), HasSubstr("set_aside"))));
@@ -327,6 +330,7 @@ TEST_F(StoreRecoveryTest, AReadOnlyStoreIsPlayedFromMemoryAndLeftAsItWas) {
     if (!store->IsPersistent()) problems += "it does not persist; ";
     if (store->LoadInt("CoinCount", 0) != 12) problems += "the session's save reached the file; ";
     store->SaveInt("CoinCount", 14);
+    store.reset();  // closing it writes what it still holds
     store = PersistentStore::Open(dir / "save.db", log);
     if (store->LoadInt("CoinCount", 0) != 14) problems += "a save is lost; ";
     if (!Complaints().empty()) problems += "it complains: " + Complaints().front();
@@ -344,6 +348,7 @@ TEST_F(StoreRecoveryTest, ThePreferenceStoreRecoversTheSameWay) {
               ElementsAre(AllOf(HasSubstr((dir / "prefs.db").string()),
                                 HasSubstr(prefs->SetAsidePath()->string()))));
   prefs->SetInt("CalculatedDailyCoinCount", 5);
+  prefs.reset();  // closing it writes what it still holds
   prefs = PreferenceStore::Open(dir / "prefs.db", log);
   EXPECT_EQ(prefs->GetInt("CalculatedDailyCoinCount", 0), 5);
 }
