@@ -29,6 +29,9 @@ class PowerBar;
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
 // The strength it aims for is rounded to whole points and kept within what a swipe can give; the
 // strength it reports is the one the power bar raised.
+//
+// Its line for a level's end ("level 7 won") comes once the game's save of that end is written
+// (PersistentStore::Saving): a level end it has printed survives a kill of the game.
 class Bot {
  public:
   struct Options {
@@ -42,6 +45,8 @@ class Bot {
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
+    // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
+    bool keepThrows = true;
   };
 
   struct Throw {
@@ -91,6 +96,9 @@ class Bot {
   using Step = Helpers::StrengthSwipe::Step;
 
   void HandleGameState(const std::string& state);
+  // Prints the level's line once the game has saved its end (it saves inside the state change,
+  // perhaps after this bot has heard it).
+  void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
   void HandleGestureEnd(const glm::vec2& strength);
@@ -120,6 +128,7 @@ class Bot {
   Throw _aiming;
   bool _swiping = false;
   int _throwsInLevel = 0;
+  int _judgedThrows = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;
   size_t _scriptStep = 0;
