@@ -3,7 +3,8 @@
 // synced writes (as a browser, a download or a backup would). A frame saves when a level ends
 // (the statistics and the win) and when NEXT LEVEL is pressed (the progress). The figure is how
 // many of the frames that save take over 2 ms; the frames that save nothing show what the same
-// machine costs a frame anyway.
+// machine costs a frame anyway. Played twice: with each save written and synced on the game's
+// thread (StoreSync::Full), then as the game saves, on the store's own thread.
 // Usage: bench_save_frames [level ends (default 30)] [--quiet-disk]
 // The files live under $TMPDIR (else /tmp): run it on the disk the game's data directory is on.
 // Prints its figures; asserts nothing.
@@ -69,9 +70,11 @@ struct Frames {
   std::vector<double> otherMs;
 };
 
-Frames Play(int levelEnds, const std::filesystem::path& dataDir) {
+Frames Play(int levelEnds, const std::filesystem::path& dataDir,
+            hoopcraft::platform::StoreSync sync) {
   hoopcraft::ContentLoader::Result loaded = hoopcraft::ContentLoader::BuiltIn();
-  hoopcraft::GameApp game({loaded.content, dataDir, 1, false});
+  hoopcraft::GameApp game(
+      {loaded.content, dataDir, 1, false, hoopcraft::GameApp::EventRecording::Recent, sync});
   game.Start();
   hoopcraft::platform::Engine& engine = game.GetEngine();
   bool saves = false;
@@ -102,7 +105,7 @@ void Report(const char* what, std::vector<double> ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   const auto slow = ms.end() - std::upper_bound(ms.begin(), ms.end(), kSlowFrameMs);
-  fmt::print("{:<22} {:>6} frames, {:>4} over {} ms, median {:.3f} ms, slowest {:.3f} ms\n", what,
+  fmt::print("{:<24} {:>6} frames, {:>4} over {} ms, median {:.3f} ms, slowest {:.3f} ms\n", what,
              ms.size(), slow, kSlowFrameMs, ms[ms.size() / 2], ms.back());
 }
 
@@ -120,16 +123,25 @@ int main(int argc, char** argv) {
     }
   }
   hoopcraft::bench::ScratchDirectory scratch;
-  Frames frames;
-  {
-    std::optional<DiskLoad> load;
-    if (!quietDisk) load.emplace(scratch.Path() / "load.bin");
-    std::filesystem::create_directories(scratch.Path() / "data");
-    frames = Play(levelEnds, scratch.Path() / "data");
-  }
   fmt::print("{} level ends, {}\n", levelEnds,
              quietDisk ? "quiet disk" : "disk busy with 32 MB synced writes");
-  Report("frames that save", frames.savingMs);
-  Report("frames saving nothing", frames.otherMs);
+  const struct {
+    const char* name;
+    hoopcraft::platform::StoreSync sync;
+  } modes[] = {{"on the game's thread", hoopcraft::platform::StoreSync::Full},
+               {"on the store's thread", hoopcraft::platform::StoreSync::Background}};
+  for (const auto& mode : modes) {
+    const auto data = scratch.Path() / mode.name;
+    std::filesystem::create_directories(data);
+    Frames frames;
+    {
+      std::optional<DiskLoad> load;
+      if (!quietDisk) load.emplace(scratch.Path() / "load.bin");
+      frames = Play(levelEnds, data, mode.sync);
+    }
+    fmt::print("saves written {}:\n", mode.name);
+    Report("  frames that save", frames.savingMs);
+    Report("  frames saving nothing", frames.otherMs);
+  }
   return 0;
 }

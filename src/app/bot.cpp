@@ -133,12 +133,26 @@ void Bot::HandleGameState(const std::string& state) {
 }
 
 void Bot::PrintLevelEndWhenSaved(const std::string& line) {
+  if (_holding) {
+    _heldLines.push_back(line);
+    return;
+  }
+  // The level ends inside its last throw's result, whose line may come after this one: the
+  // level's line waits for the next frame, then for the save, and holds back every line after
+  // it meanwhile.
   auto* store = _engine.Service<platform::PersistentStore>();
-  _levelLineTimer = _engine.Timers().EveryFrame([this, store, line](float /*deltaTime*/) {
-    if (store != nullptr && store->Saving()) return;
-    Print(line);
-    _levelLineTimer.Dispose();
-  });
+  _levelLineTimer =
+      _engine.Timers().EveryFrame([this, store, line, first = true](float /*deltaTime*/) mutable {
+        if (first) {
+          first = false;
+          _holding = true;
+          _heldLines.insert(_heldLines.begin(), line);
+        }
+        if (store != nullptr && store->Saving()) return;
+        _holding = false;
+        _levelLineTimer.Dispose();
+        for (const std::string& held : std::exchange(_heldLines, {})) Emit(held);
+      });
 }
 
 void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
@@ -150,7 +164,10 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
   };
   platform::GameObject* control = _engine.Find(path);
   const auto* rect = control ? control->GetComponent<platform::RectTransform>() : nullptr;
-  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive()) {
+  // Like a player who waits for the game to say it has saved, it moves on only once the last
+  // level's line is out: a kill then never takes more than the level end just saved.
+  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive() ||
+      _levelLineTimer.IsActive()) {
     again();
     return;
   }
@@ -262,7 +279,16 @@ std::string Bot::Describe(const Summary& summary) {
       summary.ThrowsPerSecond());
 }
 
-void Bot::Print(const std::string& line) const {
+void Bot::Print(const std::string& line) {
+  // Behind a level's line that waits for its save, so that the lines keep their order.
+  if (_holding) {
+    _heldLines.push_back(line);
+    return;
+  }
+  Emit(line);
+}
+
+void Bot::Emit(const std::string& line) const {
   if (_print) _print(line);
 }
 

@@ -31,7 +31,8 @@ class PowerBar;
 // strength it reports is the one the power bar raised.
 //
 // Its line for a level's end ("level 7 won") comes once the game's save of that end is written
-// (PersistentStore::Saving): a level end it has printed survives a kill of the game.
+// (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
+// it has printed survives a kill of the game, and a kill takes at most the one after it.
 class Bot {
  public:
   struct Options {
@@ -97,7 +98,7 @@ class Bot {
 
   void HandleGameState(const std::string& state);
   // Prints the level's line once the game has saved its end (it saves inside the state change,
-  // perhaps after this bot has heard it).
+  // perhaps after this bot has heard it), and holds the lines after it until then.
   void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
@@ -114,7 +115,8 @@ class Bot {
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
-  void Print(const std::string& line) const;
+  void Print(const std::string& line);
+  void Emit(const std::string& line) const;
 
   platform::Engine& _engine;
   Options _options;
@@ -139,6 +141,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // While a level's line waits for its save: that line first, then every line after it.
+  bool _holding = false;
+  std::vector<std::string> _heldLines;
 };
 
 }  // namespace hoopcraft
