@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -102,11 +103,11 @@ Saved ReadStore(const std::filesystem::path& file, std::vector<std::string>& com
   _exit(0);
 }
 
-// When the game is killed: `delay` after it starts, or after its first line (so that a slow
-// machine still plays a few level ends before the kill).
+// When the game is killed: `delay` after it has printed `lines` lines (counting the lines
+// rather than the time keeps as many level ends before a kill on a slow or busy machine).
 struct KillMoment {
+  int lines;
   std::chrono::milliseconds delay;
-  bool afterFirstLine;
 };
 
 // The lines the killed game printed.
@@ -138,11 +139,10 @@ std::vector<std::string> RunAndKill(const Content& content, const std::filesyste
       text.append(buffer, static_cast<size_t>(got));
     }
   };
-  if (moment.afterFirstLine) {
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(30);
-    while (text.find('\n') == std::string::npos && Clock::now() < giveUp)
-      drain(Clock::now() + std::chrono::milliseconds(5));
-  }
+  auto printed = [&text] { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(30);
+  while (printed() < moment.lines && Clock::now() < giveUp)
+    drain(Clock::now() + std::chrono::milliseconds(2));
   drain(Clock::now() + moment.delay);
   ::kill(child, SIGKILL);
   int status = 0;
@@ -244,9 +244,10 @@ TEST_F(SaveKillTest, NoKillLosesALevelEndTheBotPrintedNorTearsASave) {
   const unsigned seed = static_cast<unsigned>(FromEnvironment("HOOPCRAFT_KILL_SEED", 19));
   std::mt19937 rng(seed);
   // One kill in six lands while the game starts (opening the store, the first frames); the
-  // others up to a few level ends into play.
+  // others a few lines into play, anywhere between one line and the next.
   std::uniform_int_distribution<int> startUpMs(0, 150);
-  std::uniform_int_distribution<int> inPlayMs(0, 350);
+  std::uniform_int_distribution<int> linesIn(1, 6);
+  std::uniform_int_distribution<int> afterLineMs(0, 50);
   std::bernoulli_distribution whileStarting(1.0 / 6);
   testing::TempDir dir;
   const auto data = dir.Path() / "data";
@@ -257,10 +258,11 @@ TEST_F(SaveKillTest, NoKillLosesALevelEndTheBotPrintedNorTearsASave) {
   Saved saved = ReadStore(data / "save.db", complaints);
   for (int kill = 0; kill < kills; ++kill) {
     const bool starting = whileStarting(rng);
-    const KillMoment moment{std::chrono::milliseconds(starting ? startUpMs(rng) : inPlayMs(rng)),
-                            !starting};
-    SCOPED_TRACE(fmt::format("kill {} {} ms after {} (kill seed {})", kill, moment.delay.count(),
-                             starting ? "the start" : "the first line", seed));
+    const KillMoment moment =
+        starting ? KillMoment{0, std::chrono::milliseconds(startUpMs(rng))}
+                 : KillMoment{linesIn(rng), std::chrono::milliseconds(afterLineMs(rng))};
+    SCOPED_TRACE(fmt::format("kill {} {} ms after line {} (kill seed {})", kill,
+                             moment.delay.count(), moment.lines, seed));
     const std::vector<std::string> lines =
         RunAndKill(content, data, static_cast<uint64_t>(kill) + 1, moment);
     const Expectation expected = Follow(saved, lines);
