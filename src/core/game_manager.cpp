@@ -205,16 +205,18 @@ void GameManager::HandleOnMissedTheShot(platform::GameObject* /*ball*/) {
 }
 
 void GameManager::HandleOnGameStateChanged(const std::string& state) {
-  if (state == GameState::Init) {
-    ResetLevelSpecificValues();
-    _levelEnded = false;
+  if (state == GameState::Init) ResetLevelSpecificValues();
+  const bool levelEnd = state == GameState::GameOver || state == GameState::GameComplete;
+  // Coming back to a level's end from the options or the pause is not another end; any other
+  // state leaves the end behind.
+  if (!levelEnd) {
+    if (state != GameState::Paused) _levelEnded = false;
+    return;
   }
-  // Coming back to a level's end from the options or the pause is not another end.
-  if ((state == GameState::GameOver || state == GameState::GameComplete) && !_levelEnded) {
-    _levelEnded = true;
-    CalculateGameStatistics();
-    PlayLevelEndHaptic(state);
-  }
+  if (_levelEnded) return;
+  _levelEnded = true;
+  CalculateGameStatistics();
+  PlayLevelEndHaptic(state);
 }
 
 void GameManager::PlayLevelEndHaptic(const std::string& state) {

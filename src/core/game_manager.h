@@ -93,7 +93,7 @@ class GameManager : public platform::ComponentOf<GameManager> {
   // Every basket of the level in play (the level's own count starts again at a miss when the
   // level must be scored in a row).
   int32_t _basketsInLevel = 0;
-  // The level in play has ended and its end is saved; until the next "Init".
+  // The level in play has ended and its end is saved; until a state other than a pause.
   bool _levelEnded = false;
 };
 
