@@ -1,7 +1,7 @@
-// Cost of a save in the two sync modes of the stores, to back the choice of mode made in
-// store_options.h. Each save is a committed SQLite transaction in WAL mode; `Full` also flushes
-// the log to the disk. The files live under $TMPDIR (else /tmp): run it on the disk the game's
-// data directory is on.
+// Cost of a save to the thread that makes it, in the two sync modes of the stores, to back the
+// choice made in store_options.h: `Background` (the store's own thread writes and syncs it
+// later) and `Full` (written and synced before the save returns). The files live under $TMPDIR
+// (else /tmp): run it on the disk the game's data directory is on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -21,6 +21,10 @@ constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
+// Each change of a transaction in a savepoint of its own: one that fails is undone alone.
+constexpr const char* kSavepoint = "SAVEPOINT change";
+constexpr const char* kUndoChange = "ROLLBACK TO change";
+constexpr const char* kReleaseChange = "RELEASE change";
 
 // Copies the key's row into set_aside unless it reads as the type ?2 (the test the loads make),
 // answering each row it kept.
@@ -79,6 +83,9 @@ struct StoreWriter::Statements {
   StatementHandle begin;
   StatementHandle commit;
   StatementHandle rollback;
+  StatementHandle savepoint;
+  StatementHandle undoChange;
+  StatementHandle releaseChange;
 };
 
 std::unique_ptr<StoreWriter> StoreWriter::Create(sqlite3* db, std::string file, Mode mode,
@@ -92,7 +99,10 @@ std::unique_ptr<StoreWriter> StoreWriter::Create(sqlite3* db, std::string file, 
       {&statements->keepAside, keepAside.c_str()},
       {&statements->begin, kBegin},
       {&statements->commit, kCommit},
-      {&statements->rollback, kRollback}};
+      {&statements->rollback, kRollback},
+      {&statements->savepoint, kSavepoint},
+      {&statements->undoChange, kUndoChange},
+      {&statements->releaseChange, kReleaseChange}};
   for (auto [handle, sql] : list) {
     sqlite3_stmt* raw = nullptr;
     const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -126,8 +136,9 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::Submit(Change change) {
+  if (change.empty()) return;
   if (!_thread.joinable()) {
-    Write(change, _messages);
+    Write({&change, 1}, _messages);
     return;
   }
   std::unique_lock lock(_mutex);
@@ -162,26 +173,49 @@ std::vector<StoreWriter::Message> StoreWriter::TakeMessages() {
 
 void StoreWriter::Run() {
   std::unique_lock lock(_mutex);
+  std::vector<Change> changes;
   for (;;) {
     _changed.wait(lock, [this] { return _stopping || !_queue.empty(); });
     if (_queue.empty()) return;  // stopping, with everything written
-    Queued next = std::move(_queue.front());
-    _queue.pop_front();
-    _writingSince = next.since;
+    // Whatever has queued up meanwhile goes in one transaction: one sync for all of it, so that
+    // a burst of saves never queues up a sync each.
+    _writingSince = _queue.front().since;
+    changes.clear();
+    for (Queued& queued : _queue) changes.push_back(std::move(queued.change));
+    _queue.clear();
     lock.unlock();
     std::vector<Message> messages;
-    Write(next.change, messages);
+    Write(changes, messages);
     lock.lock();
     for (Message& message : messages) _messages.push_back(std::move(message));
     _writingSince.reset();
-    ++_written;
+    _written += changes.size();
     _changed.notify_all();
   }
 }
 
-void StoreWriter::Write(const Change& change, std::vector<Message>& messages) {
-  if (change.empty()) return;
+void StoreWriter::Write(std::span<const Change> changes, std::vector<Message>& messages) {
+  const std::string& first = changes.front().front().key;
   if (!Step(_statements->begin.get())) {
+    messages.push_back({LogLevel::Error, fmt::format("store {}: cannot save \"{}\" ({})", _file,
+                                                     first, sqlite3_errmsg(_db))});
+    return;
+  }
+  for (const Change& change : changes) WriteChange(change, messages);
+  if (Step(_statements->commit.get())) return;
+  messages.push_back(
+      {LogLevel::Error,
+       fmt::format("store {}: cannot save \"{}\"{} ({}); the old "
+                   "values stay",
+                   _file, first,
+                   changes.size() > 1 || changes[0].size() > 1 ? " and what was saved with it" : "",
+                   sqlite3_errmsg(_db))});
+  // A commit that failed may have left the transaction open.
+  if (!sqlite3_get_autocommit(_db)) Step(_statements->rollback.get());
+}
+
+void StoreWriter::WriteChange(const Change& change, std::vector<Message>& messages) {
+  if (!Step(_statements->savepoint.get())) {
     messages.push_back({LogLevel::Error, fmt::format("store {}: cannot save \"{}\" ({})", _file,
                                                      change.front().key, sqlite3_errmsg(_db))});
     return;
@@ -189,7 +223,8 @@ void StoreWriter::Write(const Change& change, std::vector<Message>& messages) {
   for (const Row& row : change) {
     if (WriteRow(row, messages)) continue;
     const std::string problem = sqlite3_errmsg(_db);
-    Step(_statements->rollback.get());
+    Step(_statements->undoChange.get());
+    Step(_statements->releaseChange.get());
     const std::string action = row.erase ? "delete" : "save";
     messages.push_back(
         {LogLevel::Error,
@@ -200,15 +235,7 @@ void StoreWriter::Write(const Change& change, std::vector<Message>& messages) {
                            _file, action, row.key, problem, change.size())});
     return;
   }
-  if (Step(_statements->commit.get())) return;
-  messages.push_back(
-      {LogLevel::Error,
-       fmt::format(
-           "store {}: cannot save \"{}\"{} ({}); the old values stay", _file, change.front().key,
-           change.size() > 1 ? fmt::format(" and {} more", change.size() - 1) : std::string(),
-           sqlite3_errmsg(_db))});
-  // A commit that failed may have left the transaction open.
-  if (!sqlite3_get_autocommit(_db)) Step(_statements->rollback.get());
+  Step(_statements->releaseChange.get());
 }
 
 bool StoreWriter::WriteRow(const Row& row, std::vector<Message>& messages) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +20,10 @@ struct sqlite3_stmt;
 
 namespace hoopcraft::platform {
 
-// Writes a store's changes to its file, in the order given, each change in one transaction
-// committed with synchronous=FULL (it survives a kill of the game and a power cut once written).
+// Writes a store's changes to its file, in the order given, each change whole or not at all, in
+// transactions committed with synchronous=FULL (a change survives a kill of the game and a power
+// cut once written). Changes that queue up while a transaction is written go in the next one
+// together, so that a burst of saves costs one sync.
 // Either on the caller's thread (Inline) or on a thread of its own (Threaded), so that the game
 // never waits for the disk. Before a row replaces a value that does not read as the row's type,
 // the old row is copied into the table set_aside.
@@ -74,8 +77,10 @@ class StoreWriter {
   StoreWriter(sqlite3* db, std::unique_ptr<Statements> statements, std::string file, Mode mode,
               std::chrono::milliseconds window);
   void Run();
-  // Writes one change in one transaction; what happened goes to `messages`.
-  void Write(const Change& change, std::vector<Message>& messages);
+  // Writes the changes in one transaction, each whole or not at all; what happened goes to
+  // `messages`.
+  void Write(std::span<const Change> changes, std::vector<Message>& messages);
+  void WriteChange(const Change& change, std::vector<Message>& messages);
   bool WriteRow(const Row& row, std::vector<Message>& messages);
   bool KeepAsideWhatRowReplaces(const Row& row, std::vector<Message>& messages);
 

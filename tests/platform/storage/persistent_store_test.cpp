@@ -190,6 +190,8 @@ TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
       .SaveString("SelectedCourtName", "night")
       .SaveInt("CoinCount", 50);
   store->Save(failing);
+  // Perhaps written in the same transaction as the failing batch: it lands all the same.
+  store->SaveInt("SavedRightAfter", 1);
   store->WaitForDisk();
   EXPECT_THAT(LinesAt(LogLevel::Error),
               ElementsAre(AllOf(HasSubstr("\"SelectedCourtName\""), HasSubstr("disk I/O fault"),
@@ -200,9 +202,7 @@ TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
   EXPECT_FALSE(store->LoadBool("VibrationEnabled", true));
   EXPECT_EQ(store->LoadString("SelectedCourtName", ""), "beach");
   EXPECT_FALSE(store->HasKey("CoinCount"));
-  // The store goes on saving what does not fail.
-  store->SaveInt("CoinCount", 51);
-  EXPECT_EQ(store->LoadInt("CoinCount", 0), 51);
+  EXPECT_EQ(store->LoadInt("SavedRightAfter", 0), 1);
 }
 
 // A save returns before the disk has it: the store's own thread writes it, in the order the
