@@ -30,6 +30,10 @@ class PowerBar;
 // The strength it aims for is rounded to whole points and kept within what a swipe can give; the
 // strength it reports is the one the power bar raised.
 //
+// Its line for a level's end ("level 7 won") comes once the game's save of that end is written
+// (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
+// it has printed survives a kill of the game, and a kill takes at most the one after it.
+//
 // With patience it waits, as a careful player would, for a clear moment before it swipes: while
 // the defender or the turning hoop of the court in play acts, it holds the ball, for at most
 // `patienceSeconds`.
@@ -49,6 +53,8 @@ class Bot {
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
+    // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
+    bool keepThrows = true;
   };
 
   struct Throw {
@@ -98,6 +104,9 @@ class Bot {
   using Step = Helpers::StrengthSwipe::Step;
 
   void HandleGameState(const std::string& state);
+  // Prints the level's line once the game has saved its end (it saves inside the state change,
+  // perhaps after this bot has heard it), and holds the lines after it until then.
+  void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
   // No obstacle of the court in play is acting.
@@ -115,7 +124,8 @@ class Bot {
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
-  void Print(const std::string& line) const;
+  void Print(const std::string& line);
+  void Emit(const std::string& line) const;
 
   platform::Engine& _engine;
   Options _options;
@@ -130,6 +140,7 @@ class Bot {
   bool _swiping = false;
   int _throwsInLevel = 0;
   int64_t _ballReadyFrame = 0;
+  int _judgedThrows = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;
   size_t _scriptStep = 0;
@@ -140,6 +151,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // While a level's line waits for its save: that line first, then every line after it.
+  bool _holding = false;
+  std::vector<std::string> _heldLines;
 };
 
 }  // namespace hoopcraft
