@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/app/engine.h"
 #include "platform/physics/bullet_world.h"
@@ -12,11 +13,14 @@
 namespace hoopcraft::platform {
 namespace {
 
-// Below this movement per substep (12 mm/s at 240 Hz, a fifth of a millimetre a frame) a node
-// counts as still: a net stopped at that speed shows no jump.
-constexpr float kStillMove = 5e-5f;
-// Substeps in a row that every node must be still before the net goes to sleep.
-constexpr int kStillStepsToSettle = 60;
+// The net's own step, every other physics substep at the usual 240 Hz: a cloth swings the same
+// at 120 Hz, for half the cost.
+constexpr float kStep = 1.0f / 120;
+// Below this speed (a fifth of a millimetre a frame) a node counts as still: a net stopped at
+// that speed shows no jump.
+constexpr float kStillSpeed = 0.012f;
+// How long every node must be still before the net goes to sleep.
+constexpr float kStillSecondsToSettle = 0.25f;
 // How far from the net's bounds a sphere wakes it (and keeps it awake): more than a thrown
 // ball moves in a substep, so the net is awake before the ball touches it.
 constexpr float kWakeReach = 0.15f;
@@ -66,7 +70,7 @@ void ClothNet::Rebuild() {
 
 void ClothNet::Wake() {
   _asleep = false;
-  _stillSteps = 0;
+  _stillSeconds = 0;
 }
 
 void ClothNet::FollowRim() {
@@ -109,13 +113,18 @@ bool ClothNet::GatherNearSpheres() {
 }
 
 void ClothNet::Simulate(float dt, const glm::vec3& gravity, float frameDone) {
+  // Time gathers up to a step; the frame's last substep steps whatever is left, so that the
+  // net is where it should be when the frame is drawn.
+  _unsimulated += dt;
+  if (_unsimulated < kStep * 0.999f && frameDone < 1) return;
+  const float step = std::exchange(_unsimulated, 0.0f);
   const bool near = GatherNearSpheres();
   if (_asleep && !near) return;
   if (near) Wake();
   const float largestMove =
-      _solver.Step(dt, gravity, {damping, iterations, thickness, maxSpeed}, _spheres, frameDone);
-  _stillSteps = largestMove < kStillMove && !near ? _stillSteps + 1 : 0;
-  if (_stillSteps >= kStillStepsToSettle) {
+      _solver.Step(step, gravity, {damping, iterations, thickness, maxSpeed}, _spheres, frameDone);
+  _stillSeconds = largestMove < kStillSpeed * step && !near ? _stillSeconds + step : 0;
+  if (_stillSeconds >= kStillSecondsToSettle) {
     // Asleep from rest: whatever drift is left would otherwise come back at the next wake.
     _solver.Still();
     _asleep = true;

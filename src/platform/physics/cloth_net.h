@@ -76,7 +76,8 @@ class ClothNet : public ComponentOf<ClothNet> {
   std::vector<NetSolver::Sphere> _spheres;
   glm::mat4 _rimToWorld{1};
   bool _asleep = false;
-  int _stillSteps = 0;
+  float _stillSeconds = 0;
+  float _unsimulated = 0;  // substep time not yet stepped
   WorldLink<physics_detail::BulletWorld> _world;
 };
 
