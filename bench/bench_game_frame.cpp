@@ -69,6 +69,7 @@ std::pair<Figures, Figures> Measure(const hoopcraft::platform::GraphicsSettings&
 
 int main() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::printf("Windowed game frame at 1280x720 on %s, finished, in ms (%d frames each)\n",
               std::getenv("SDL_VIDEODRIVER"), kFrames);
   std::printf("  %-22s %8s   %-17s %-17s\n", "", "samples", "ball waiting", "ball in flight");

@@ -8,7 +8,9 @@
 //     measured ones makes them). Five launches each; the median.
 //  2. peak memory (VmHWM) after 600 frames at the game's 60 a second; the game taps TAP TO
 //     PLAY and throws the balls that come in that time. Also the heap in use at the end.
-// Without $SDL_VIDEODRIVER it runs on the offscreen driver (no display needed).
+// Without $SDL_VIDEODRIVER it runs on the offscreen driver (no display needed), and without
+// $SDL_AUDIODRIVER on SDL's dummy sound driver, as the tests do: on a machine with no sound card
+// the search for one would otherwise be timed too.
 // Usage: bench_startup [launches (default 5)]. Prints its figures; asserts nothing.
 #include <epoxy/gl.h>
 #include <spawn.h>
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
   }
   const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
   const std::string bare = (self.parent_path() / "bare_window").string();
   auto bareRun = [&bare](int frames) {
