@@ -453,7 +453,10 @@ json AutomationConsole::HandlePref(const AutomationRequest& request) {
   const std::string key = request.String("key");
   platform::PreferenceStore* prefs = _engine.Service<platform::PreferenceStore>();
   if (prefs == nullptr) throw AutomationError("the game has no preference store");
-  if (!prefs->HasKey(key)) return {{"value", nullptr}};
+  const std::optional<platform::StoreValueType> type = prefs->TypeOf(key);
+  if (!type) return {{"value", nullptr}};
+  // The game keeps integers; the services keep a few texts of their own.
+  if (*type == platform::StoreValueType::String) return {{"value", *prefs->GetString(key)}};
   return {{"value", prefs->GetInt(key, 0)}};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shot_advisor.h"
@@ -32,6 +33,13 @@ class GameApp {
     std::filesystem::path dataDir;
     uint64_t seed = 1;
     bool logToStderr = true;
+    // Where the remote configuration is fetched from (the command line's or the environment's
+    // address, checked with platform::WebAddress::Check); empty: the content's, else nowhere.
+    std::optional<std::string> remoteConfigUrl = std::nullopt;
+    // Where analytics events are uploaded; empty: they stay in analytics.jsonl.
+    std::optional<std::string> analyticsUrl = std::nullopt;
+    // Start with the splash (the start-up scene) rather than straight in the game scene.
+    bool splash = false;
   };
 
   // Headless by default: the null renderer, on a 1080×1920 screen. A window that cannot be
@@ -49,7 +57,7 @@ class GameApp {
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
-  // Registers the scenes and loads the game scene.
+  // Registers the scenes and loads the start-up scene (with `splash`) or the game scene.
   void Start();
   bool Started() const { return _started; }
   // Headless frames of exactly 1/60 s.
@@ -65,13 +73,15 @@ class GameApp {
   std::string Summary();
 
  private:
-  void InstallServices();
+  void InstallServices(const Options& options);
+  void InstallGameServices(const Options& options);
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;
   platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
+  bool _splash = false;
   bool _started = false;
 };
 

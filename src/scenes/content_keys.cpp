@@ -102,6 +102,14 @@ const std::vector<ContentKey<Content::Shooter>>& ContentKeys::Shooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
+  using S = Content::Services;
+  static const std::vector<ContentKey<S>> keys = {
+      {"adCooldownSeconds", &S::adCooldownSeconds, {0, 3600, "s"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
   static const std::vector<AssetRange> ranges = {
       // Progress and counters: the game sets them as it plays.
@@ -162,6 +170,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Ball>(out, "courts[].ball", Ball());
   List<Content::Level>(out, "courts[].levels[]", Level());
   List<Content::Shooter>(out, "shooter", Shooter());
+  List<Content::Services>(out, "services", Services());
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

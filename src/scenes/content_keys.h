@@ -73,6 +73,8 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  // The numbers of "services"; its address is a text the loader checks itself.
+  static const std::vector<ContentKey<Content::Services>>& Services();
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/constants/game_state.h"
+#include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_keys.h"
 #include "scenes/court_layout.h"
@@ -171,13 +172,16 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets"});
+    OnlyKeys(root, "", {"courts", "shooter", "services", "assets"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
       }
     }
     Courts(root, content);
+    if (const auto services = root.find("services"); services != root.end()) {
+      Services(*services, content.services);
+    }
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
   }
 
@@ -293,9 +297,11 @@ class Checker {
   // default) and reports the keys the table does not know.
   template <class Section>
   void ReadKeys(const json& object, const std::string& path,
-                const std::vector<ContentKey<Section>>& table, Section& out) {
+                const std::vector<ContentKey<Section>>& table, Section& out,
+                const std::vector<std::string_view>& readElsewhere = {}) {
     std::vector<std::string_view> names;
     for (const ContentKey<Section>& key : table) names.push_back(key.name);
+    names.insert(names.end(), readElsewhere.begin(), readElsewhere.end());
     OnlyKeys(object, path, names);
     for (const ContentKey<Section>& key : table) {
       const auto found = object.find(key.name);
@@ -484,6 +490,28 @@ class Checker {
                             std::to_string(first->second) + "]");
       }
     }
+  }
+
+  // ---- The services' settings -----------------------------------------------------------
+
+  void Services(const json& services, Content::Services& out) {
+    if (!IsObject(services, "services", "service settings")) return;
+    ReadKeys(services, "services", ContentKeys::Services(), out, {"remoteConfigUrl"});
+    const auto url = services.find("remoteConfigUrl");
+    if (url == services.end()) return;
+    const std::string path = "services.remoteConfigUrl";
+    if (!url->is_string()) {
+      Fault(path,
+            "must be a text (an http:// or https:// address, or empty), not " + Describe(*url));
+      return;
+    }
+    const std::string address = url->get<std::string>();
+    if (const std::string problem = platform::WebAddress::Check(address);
+        !address.empty() && !problem.empty()) {
+      Fault(path, Describe(*url) + " cannot be fetched: " + problem);
+      return;
+    }
+    out.remoteConfigUrl = address;
   }
 
   // ---- Starting values of shared assets --------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <glm/glm.hpp>
+#include <utility>
 
 #include "platform/app/engine.h"
 
@@ -42,6 +43,9 @@ class Pointer : public EngineService {
   glm::vec2 ViewportPosition() const { return ToViewport(_position); }
   // Escape (or a phone's back key) was pressed since the last frame.
   bool EscapePressed() const { return _escapePressed; }
+  // Takes this frame's Escape for whoever lies on top (a full-screen advert), so that nothing
+  // under it acts on the same key; true if it was pressed.
+  bool TakeEscape() { return std::exchange(_escapePressed, false); }
 
   // The screen's size in pixels (headless: 1280 × 720 unless set); the window sets it, and
   // window resize events forwarded to HandleSdlEvent keep it up to date.

@@ -31,12 +31,24 @@ void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   _impl->database->SaveInteger(key, StoreValueType::Int32, value);
 }
 
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
+  return _impl->database->LoadString(key);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  _impl->database->SaveString(key, value);
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
   _impl->database->DeleteKey(key);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
   return _impl->database->HasKey(key);
+}
+
+std::optional<StoreValueType> PreferenceStore::TypeOf(std::string_view key) {
+  return _impl->database->TypeOf(key);
 }
 
 const std::optional<std::filesystem::path>& PreferenceStore::SetAsidePath() const {
