@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "platform/app/window.h"
+#include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
 
@@ -34,7 +36,50 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> analyticsUrl;
+  bool splash = false;
 };
+
+// The environment variable that gives the remote configuration's address when no flag does.
+constexpr const char* kRemoteConfigVariable = "HOOPCRAFT_REMOTE_CONFIG_URL";
+
+// Empty when `address` can be used, else the message naming `source`.
+std::string CheckAddress(std::string_view source, const std::string& address) {
+  const std::string problem = hoopcraft::platform::WebAddress::Check(address);
+  if (problem.empty()) return {};
+  return fmt::format("{}: \"{}\" cannot be used: {}", source,
+                     hoopcraft::platform::UntrustedText::Printable(address), problem);
+}
+
+// The remote configuration comes from the flag, else the environment, else the content; the
+// analytics upload only from its flag. Empty when all is well, else the message.
+std::string ReadServiceAddresses(Flags& flags) {
+  if (flags.remoteConfigUrl) {
+    if (std::string problem = CheckAddress("--remote-config", *flags.remoteConfigUrl);
+        !problem.empty()) {
+      return problem;
+    }
+  } else if (const char* variable = std::getenv(kRemoteConfigVariable);
+             variable != nullptr && *variable != '\0') {
+    if (std::string problem = CheckAddress(fmt::format("${}", kRemoteConfigVariable), variable);
+        !problem.empty()) {
+      return problem;
+    }
+    flags.remoteConfigUrl = variable;
+  }
+  if (flags.analyticsUrl) return CheckAddress("--analytics-url", *flags.analyticsUrl);
+  return {};
+}
+
+hoopcraft::GameApp::Options GameOptions(const Flags& flags, hoopcraft::Content content,
+                                        const std::filesystem::path& dataDir, bool splash) {
+  hoopcraft::GameApp::Options options{std::move(content), dataDir, flags.seed, true};
+  options.remoteConfigUrl = flags.remoteConfigUrl;
+  options.analyticsUrl = flags.analyticsUrl;
+  options.splash = splash;
+  return options;
+}
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
 // the numbers are read here.
@@ -82,6 +127,7 @@ std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
   }
   if (flags.autoplay && !flags.headless) return "--autoplay needs --headless for now";
   if (flags.autoplay && flags.frames) return "--autoplay plays whole levels: leave out --frames";
+  if (flags.autoplay && flags.splash) return "--autoplay starts in the game: leave out --splash";
   return {};
 }
 
@@ -158,7 +204,8 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   std::optional<hoopcraft::GameApp> game;
   try {
-    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
+    // The windowed game always opens on its splash.
+    game.emplace(GameOptions(flags, std::move(content), dataDir, true),
                  hoopcraft::platform::GraphicsOptions{});
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
@@ -186,7 +233,8 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
-  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
+  // Headless runs start in the game scene, so that scripts and the bot keep their timing.
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash));
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -237,6 +285,16 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("S");
   app.add_option("--levels", bot.levels, "Levels the bot plays before it stops (default 5)")
       ->type_name("N");
+  app.add_option("--remote-config", flags.remoteConfigUrl,
+                 fmt::format("Fetch the remote configuration from this http(s) address (default: "
+                             "${}, else the content's)",
+                             kRemoteConfigVariable))
+      ->type_name("URL");
+  app.add_option("--analytics-url", flags.analyticsUrl,
+                 "Upload the analytics events (analytics.jsonl) to this http(s) address")
+      ->type_name("URL");
+  app.add_flag("--splash", flags.splash,
+               "Headless: start with the splash, as the windowed game always does");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -246,7 +304,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadBotNumbers(bot, flags)}) {
+        ReadBotNumbers(bot, flags), ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

@@ -62,18 +62,16 @@ void SplashLoader::StartServices() {
 
 void SplashLoader::OnDestroy() {
   _loaderSubscriber.Dispose();
-  _panelFade.Kill();
 }
 
 // ---- Each frame ----------------------------------------------------------------------------
 
 void SplashLoader::OnUpdate() {
-  // A fresh fade each frame: the panel closes in on full opacity and stays there. Only the
-  // newest one would show anyway, so the one before it goes.
-  _panelFade.Kill();
+  // A fresh fade each frame: the panel closes in on full opacity and stays there. The fades
+  // end with the splash object.
   if (auto* tweens = GetEngine().Service<platform::TweenService>()) {
     platform::CanvasGroup* group = fadeGroups.at(static_cast<size_t>(_currentFadeGroupIndex));
-    _panelFade = tweens->To<float>(
+    tweens->To<float>(
         Owner(), [group] { return group->alpha; }, [group](float value) { group->alpha = value; },
         1.0f, eachFadeDuration);
   }

@@ -7,7 +7,6 @@
 
 #include "platform/scene/component.h"
 #include "platform/shared/subscription.h"
-#include "platform/tween/tween.h"
 
 namespace hoopcraft {
 
@@ -65,7 +64,6 @@ class SplashLoader : public platform::ComponentOf<SplashLoader> {
   bool _hasSlider = false;
   std::shared_ptr<platform::SceneLoad> _sceneLoader;
   platform::Subscription _loaderSubscriber;
-  platform::Tween _panelFade;
 };
 
 }  // namespace hoopcraft

@@ -8,9 +8,11 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
+#include "services/analytics_toggle.h"
 #include "ui/main_menu.h"
 #include "ui/options_shortcut.h"
 #include "ui/tap_to_play.h"
@@ -167,11 +169,38 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
     // The switch itself comes with the player settings.
     kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
   }
-  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange),
+  BuildAnalyticsRow(kit, panel, -220);
+  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -385}, Icon::Play, "BACK", Palette::orange),
        manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
-  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -500}, Icon::Home, "QUIT LEVEL",
+  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -565}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
+}
+
+void MenuScene::BuildAnalyticsRow(UiKit& kit, GameObject& panel, float y) {
+  GameObject& row = kit.Placed("Analytics", panel, kCentre, {780, 136}, {0, y});
+  row.AddComponent<platform::Image>(Palette::row, platform::Sprite::RoundedRect(40));
+  kit.Placed("Icon", row, {0, 0.5f}, {84, 84}, {40, 0})
+      .AddComponent<platform::Image>(Palette::ink, platform::Sprite::FromIcon(Icon::Star));
+  auto& label = kit.Stretched("Label", row, 160, 0, 230, 0)
+                    .AddComponent<platform::TextLabel>("ANALYTICS", 52);
+  label.color = Palette::ink;
+  label.fontStyle = platform::FontStyle::Bold;
+  label.alignment = platform::TextAlignment::MiddleLeft;
+
+  // A switch: a grey track with its knob on the left; on, a green track with the knob right.
+  GameObject& knobs = kit.Placed("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
+  knobs.AddComponent<platform::Image>(Palette::muted, platform::Sprite::Circle());
+  kit.Placed("Knob", knobs, {0, 0.5f}, {80, 80}, {10, 0})
+      .AddComponent<platform::Image>(Palette::card, platform::Sprite::Circle());
+  GameObject& on = kit.Stretched("On", knobs);
+  on.AddComponent<platform::Image>(Palette::green, platform::Sprite::Circle());
+  kit.Placed("Knob", on, {1, 0.5f}, {80, 80}, {-10, 0})
+      .AddComponent<platform::Image>(Palette::card, platform::Sprite::Circle());
+  auto& toggle = knobs.AddComponent<platform::Toggle>();
+  toggle.checkmarkPath = "On";
+  toggle.pressedScale = 1;
+  row.AddComponent<AnalyticsToggle>().toggle = &toggle;
 }
 
 void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager) {

@@ -24,6 +24,7 @@ class UiManager;
 //     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
 //                         NextLevel → LoadNextLevel (with an empty Coins place)
 //     OptionsMenu         Sound, Music, Vibration rows (each an empty Toggle place),
+//                         Analytics row (Toggle, AnalyticsToggle),
 //                         Back → TurnBackFromOptionsMenu, Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame
 //     LoadingMenu         (inactive)
@@ -43,6 +44,9 @@ class MenuScene {
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  // The analytics switch under the other settings: on, progression events and crash reports
+  // are kept (and uploaded when an address is set); off, nothing is written or sent.
+  static void BuildAnalyticsRow(UiKit& kit, platform::GameObject& panel, float y);
   static void BuildPauseMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildLoadingMenu(UiKit& kit, platform::GameObject& root);
 };

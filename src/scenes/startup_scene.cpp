@@ -38,7 +38,7 @@ platform::CanvasGroup& TitlePanel(UiKit& kit, GameObject& root) {
   GameObject& band = panel.Owner();
   kit.Placed("Ball", band, kCentre, {340, 340}, {0, 520})
       .AddComponent<Image>(Palette::orange, Sprite::FromIcon(Icon::Ball));
-  kit.Label("Name", band, {1000, 170}, {0, 250}, "HOOPCRAFT", 150, Palette::card);
+  kit.Label("Name", band, {1040, 170}, {0, 250}, "HOOPCRAFT", 128, Palette::card).wrap = false;
   kit.Label("Line", band, {900, 80}, {0, 140}, "Every shot counts.", 52, Palette::gold, false);
   return panel;
 }
@@ -48,7 +48,8 @@ platform::CanvasGroup& TipPanel(UiKit& kit, GameObject& root) {
   GameObject& band = panel.Owner();
   kit.Placed("Arrow", band, kCentre, {170, 170}, {0, -70})
       .AddComponent<Image>(Palette::card, Sprite::FromIcon(Icon::ArrowUp));
-  kit.Label("Heading", band, {1000, 100}, {0, -230}, "SWIPE UP FROM THE BALL", 68, Palette::card);
+  kit.Label("Heading", band, {1040, 100}, {0, -230}, "SWIPE UP FROM THE BALL", 58, Palette::card)
+      .wrap = false;
   kit.Label("Detail", band, {900, 130}, {0, -340},
             "The harder the swipe, the farther the throw: fill the bar to its marker.", 46,
             Palette::row, false);
