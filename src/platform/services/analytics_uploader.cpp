@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace hoopcraft::platform {
@@ -87,7 +88,8 @@ std::optional<AnalyticsUploader::Batch> AnalyticsUploader::NextBatch(uint64_t fr
     if (count > 0 && batch.lines.size() + line.size() + 1 > _options.batchBytes) break;
     batch.end = next;
     ++count;
-    if (line.empty()) continue;
+    // A line a crash cut short is no event: sent, it would have the batch refused for ever.
+    if (line.empty() || !nlohmann::json::accept(line)) continue;
     batch.lines += line;
     batch.lines += '\n';
   }
@@ -117,7 +119,7 @@ void AnalyticsUploader::Run() {
       _wake.wait(lock, [this] { return _stop || _woken; });
       continue;
     }
-    // Lines that are all blank need no answer from anyone.
+    // A batch of nothing but blank or torn lines needs no answer from anyone.
     HttpResponse response;
     if (batch->lines.empty()) {
       response.status = 204;

@@ -19,7 +19,8 @@ namespace hoopcraft::platform {
 // - The journal file is the queue: the uploader keeps the offset up to which the server has
 //   acknowledged lines (a 2xx answer) in a cursor file, written after each acknowledgement, so
 //   a restart sends on from there and nothing is lost until it is acknowledged. Only whole
-//   lines are sent; at most one batch (`batchLines`, `batchBytes`) is held in memory.
+//   lines that hold JSON are sent (a line a crash cut short is skipped); at most one batch
+//   (`batchLines`, `batchBytes`) is held in memory.
 // - A batch goes as one POST of the lines themselves (application/x-ndjson).
 // - A failed batch is tried again after a back-off that doubles from `firstRetry` up to
 //   `longestRetry`; an acknowledgement resets it.
