@@ -24,6 +24,11 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kCardSize{920, 1500};
 constexpr glm::vec2 kPictureSize{760, 620};
 
+// The card's last line; not a button: only the advert's own close button ends it.
+void CallToPlay(UiKit& kit, GameObject& card, const std::string& text) {
+  kit.Label("Call", card, {840, 90}, {0, -590}, text, 50, Palette::orange);
+}
+
 glm::vec4 Opaque(const glm::vec3& colour) {
   return {colour, 1};
 }
@@ -31,8 +36,8 @@ glm::vec4 Opaque(const glm::vec3& colour) {
 // The shared frame of every card: the white card, a title and a line under the picture.
 GameObject& Frame(UiKit& kit, GameObject& card, const std::string& title, glm::vec4 colour) {
   kit.Card(card, kCardSize);
-  kit.Label("Title", card, {840, 120}, {0, 620}, title, 78, colour);
-  kit.Label("Sponsor", card, {840, 60}, {0, 700}, "A HOOPCRAFT TIP", 36, Palette::muted, false);
+  kit.Label("Sponsor", card, {840, 60}, {0, 660}, "A HOOPCRAFT TIP", 34, Palette::muted, false);
+  kit.Label("Title", card, {860, 110}, {0, 575}, title, 70, colour).wrap = false;
   return kit.Placed("Picture", card, kCentre, kPictureSize, {0, 180});
 }
 
@@ -43,7 +48,7 @@ void PaintCourt(UiKit& kit, GameObject& picture, const Content::Look& look) {
       .AddComponent<Image>(Opaque(look.ground), Sprite::RoundedRect(40));
   kit.Placed("Paint", picture, {0.5f, 0}, {420, 120}, {0, 60})
       .AddComponent<Image>(Opaque(look.paint), Sprite::RoundedRect(16));
-  kit.Placed("Pole", picture, {0.5f, 0}, {26, 330}, {0, 330})
+  kit.Placed("Pole", picture, {0.5f, 0}, {26, 260}, {0, 200})
       .AddComponent<Image>(Opaque(look.pole));
   kit.Placed("Backboard", picture, {0.5f, 1}, {280, 170}, {0, -80})
       .AddComponent<Image>(Opaque(look.backboard), Sprite::RoundedRect(12));
@@ -110,8 +115,7 @@ std::string HouseAdvertCards::ShowNextCourt(GameObject& card) {
       "Detail", card, {800, 140}, {0, -380},
       fmt::format("Level {} opens it, with {} levels of its own.", firstLevel, court.levels.size()),
       50, Palette::muted, false);
-  kit.Pill("KeepPlaying", card, kCentre, {640, 150}, {0, -590}, Icon::Play, "KEEP SHOOTING",
-           Palette::orange);
+  CallToPlay(kit, card, "KEEP PLAYING TO GET THERE");
   return "court:" + court.name;
 }
 
@@ -127,8 +131,7 @@ std::string HouseAdvertCards::ShowNextThrowable(GameObject& card) {
   kit.Label("Throwable", card, {840, 120}, {0, -230}, name, 86, Palette::ink);
   kit.Label("Detail", card, {800, 140}, {0, -380}, "Win levels to fill the reward bar.", 50,
             Palette::muted, false);
-  kit.Pill("KeepPlaying", card, kCentre, {640, 150}, {0, -590}, Icon::Play, "KEEP SHOOTING",
-           Palette::orange);
+  CallToPlay(kit, card, "KEEP PLAYING TO UNLOCK IT");
   return "throwable:" + name;
 }
 
@@ -142,8 +145,7 @@ std::string HouseAdvertCards::ShowAccuracy(GameObject& card) {
             Palette::ink);
   kit.Label("Detail", card, {800, 140}, {0, -380}, "Every basket lifts it. How high can it go?", 50,
             Palette::muted, false);
-  kit.Pill("KeepPlaying", card, kCentre, {640, 150}, {0, -590}, Icon::Play, "KEEP SHOOTING",
-           Palette::orange);
+  CallToPlay(kit, card, "KEEP PLAYING TO RAISE IT");
   return "accuracy";
 }
 

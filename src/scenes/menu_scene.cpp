@@ -170,9 +170,9 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
     kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
   }
   BuildAnalyticsRow(kit, panel, -220);
-  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -385}, Icon::Play, "BACK", Palette::orange),
+  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -400}, Icon::Play, "BACK", Palette::orange),
        manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
-  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -565}, Icon::Home, "QUIT LEVEL",
+  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -575}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
 }
