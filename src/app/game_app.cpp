@@ -12,7 +12,10 @@
 #include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/sdl_audio_mixer.h"
+#include "platform/haptics/controller_haptics.h"
 #include "platform/haptics/haptics.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/analytics_services.h"
@@ -27,6 +30,7 @@
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
 #include "scenes/services_builder.h"
+#include "scenes/sound_builder.h"
 #include "scenes/startup_scene.h"
 #include "services/remote_config_manager.h"
 
@@ -42,9 +46,15 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   log.OpenFile((_dataDir / "hoopcraft.log").string());
   InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
+  InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
+  if (auto* mixer =
+          dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
+    mixer->PrepareClips(_engine->Assets());
+  }
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
+  SoundBuilder::AddTo(_scene);
   ServicesBuilder::AddTo(_scene);
   SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
 }
@@ -61,9 +71,8 @@ void GameApp::InstallServices(const Options& options) {
   platform::Engine& engine = *_engine;
   engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log()));
   engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
-  engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
-  engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
+  engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
   InstallGameServices(options);
@@ -96,6 +105,19 @@ void GameApp::InstallGameServices(const Options& options) {
   analytics.build = fmt::format("hoopcraft {} ({} build)", HOOPCRAFT_VERSION,
                                 platform::kDevelopmentBuild ? "development" : "release");
   platform::AnalyticsServices::Install(engine, analytics);
+}
+
+// After the window: the windowed backends read its events, and go before it.
+void GameApp::InstallSoundAndHaptics() {
+  platform::Engine& engine = *_engine;
+  if (!_graphics.window) {
+    engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
+    engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
+    return;
+  }
+  engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
+      engine.Events(), engine.Log(), _graphics.window->Events()));
+  engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
 }
 
 void GameApp::Start() {

@@ -358,8 +358,9 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path, {"name", "look", "hoop", "shootingAreas", "ball", "levels"});
+    OnlyKeys(court, path, {"name", "ambience", "look", "hoop", "shootingAreas", "ball", "levels"});
     CourtName(court, path, names, out);
+    CourtAmbience(court, path, out);
     CourtShape(court, path, out);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
@@ -492,6 +493,16 @@ class Checker {
     }
   }
 
+  void CourtAmbience(const json& court, const std::string& path, Content::Court& out) {
+    const auto ambience = court.find("ambience");
+    if (ambience == court.end()) return;
+    if (ambience->is_string() && (*ambience == "default" || *ambience == "beach")) {
+      out.ambience = ambience->get<std::string>();
+      return;
+    }
+    Fault(Join(path, "ambience"), Describe(*ambience) + " must be \"default\" or \"beach\"");
+  }
+
   // ---- The services' settings -----------------------------------------------------------
 
   void Services(const json& services, Content::Services& out) {
@@ -562,6 +573,11 @@ class Checker {
     if (entry.name == "gameState" && text != Constants::GameState::Init) {
       Fault(path, Describe(value) + " must be \"" + Constants::GameState::Init +
                       "\": every run starts a level in \"" + Constants::GameState::Init + "\"");
+      return std::nullopt;
+    }
+    // The court in play sets it at once; a start can only name one of the two ambiences.
+    if (entry.name == "selectedCourtName" && text != "default" && text != "beach") {
+      Fault(path, Describe(value) + " must be \"default\" or \"beach\"");
       return std::nullopt;
     }
     return text;

@@ -1,6 +1,7 @@
 #include "services/analytics_toggle.h"
 
 #include "platform/app/engine.h"
+#include "platform/scene/game_object.h"
 #include "platform/services/analytics_journal.h"
 #include "platform/ui/toggle.h"
 
@@ -14,6 +15,7 @@ void AnalyticsToggle::OnActivate() {
   if (auto* journal = GetEngine().Service<platform::AnalyticsJournal>()) {
     toggle->SetIsOnWithoutNotify(journal->IsEnabled());
   }
+  ShowOffImage();
 }
 
 void AnalyticsToggle::OnDestroy() {
@@ -22,6 +24,11 @@ void AnalyticsToggle::OnDestroy() {
 
 void AnalyticsToggle::HandleOnValueChanged(bool isOn) {
   if (auto* journal = GetEngine().Service<platform::AnalyticsJournal>()) journal->SetEnabled(isOn);
+  ShowOffImage();
+}
+
+void AnalyticsToggle::ShowOffImage() const {
+  if (offImage != nullptr) offImage->SetActive(!toggle->IsOn());
 }
 
 }  // namespace hoopcraft

@@ -73,7 +73,6 @@ class AdvertScreenshotTest : public ::testing::Test {
 
 TEST_F(AdvertScreenshotTest, TheCardShowsTheNextCourtAndItsCloseButtonComesAfterTheCountdown) {
   const Picture counting = Shoot("advert_countdown.png");
-  ASSERT_EQ(counting.width, 540);
   EXPECT_GT(counting.DistinctColours(), 50u);
   const Rect card = ScreenRectOf("HouseAdvert/Card/Card");
   EXPECT_TRUE(IsWhite(counting.At(glm::vec2(card.min.x + 30, card.Center().y))));

@@ -287,7 +287,7 @@ TEST_F(ServicesConsoleTest, TheOptionsPanelsSwitchTurnsAnalyticsOffForGood) {
   EXPECT_EQ(Ok(Cmd("object", {{"path", path}}))["isOn"], true);
   EXPECT_EQ(Ok(Cmd("toggle", {{"path", path}, {"on", false}}))["isOn"], false);
   EXPECT_EQ(Ok(Cmd("pref", {{"key", "Analytics.Enabled"}}))["value"], 0);
-  EXPECT_EQ(Ok(Cmd("object", {{"path", path + "/On"}}))["activeSelf"], false);
+  EXPECT_EQ(Ok(Cmd("object", {{"path", path + "/Track/Off"}}))["activeSelf"], true);
   Ok(Cmd("click", {{"path", "UI/OptionsMenu/Back"}}));
   const std::string before = testing::ReadAll(dir.Path() / "analytics.jsonl");
   WinTheFirstLevel();

@@ -32,6 +32,9 @@ constexpr size_t kLargestReport = 16 * 1024;
 struct Handoff {
   std::atomic<bool> installed{false};
   std::atomic<bool> writing{false};
+  // The first fatal signal is the crash: one that the handler taken on raises (a sanitizer's
+  // abort) must not write over its report.
+  std::atomic<bool> reported{false};
   std::atomic<const void*> owner{nullptr};
   char file[kPathBytes] = {};
   char build[kLineBytes] = {};
@@ -117,11 +120,11 @@ void WriteReport(int signal) {
 }
 
 void OnFatalSignal(int signal, siginfo_t* /*info*/, void* /*context*/) {
-  if (g_handoff.writing.load()) WriteReport(signal);
-  // Hand the signal on: the handler from before (the default one ends the process) takes it
-  // once this one returns.
+  if (g_handoff.writing.load() && !g_handoff.reported.exchange(true)) WriteReport(signal);
+  // Hand the signal on: the handlers from before (the default one ends the process) take it
+  // once this one returns, and any that follows.
   for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal) sigaction(signal, &g_handoff.previous[i], nullptr);
+    sigaction(kFatalSignals[i], &g_handoff.previous[i], nullptr);
   }
   raise(signal);
 }

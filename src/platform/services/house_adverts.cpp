@@ -3,12 +3,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/input/pointer.h"
+#include "platform/input/keyboard.h"
 #include "platform/render/color.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -42,7 +43,6 @@ GameObject& Placed(Engine& engine, const char* name, GameObject& parent, glm::ve
 HouseAdverts::HouseAdverts(Engine& engine, Options options) : _engine(engine), _options(options) {
   _frames = engine.Timers().EveryFrame(
       [this](float /*scaled*/) { Tick(_engine.Time().UnscaledDeltaTime()); });
-  _input = engine.Phase(FramePhase::Input).Observe([this] { TakeEscape(); });
 }
 
 HouseAdverts::~HouseAdverts() = default;
@@ -73,12 +73,6 @@ void HouseAdverts::Tick(float unscaledSeconds) {
   _engine.Events().Record("advert", {{"event", "loaded"}});
 }
 
-void HouseAdverts::TakeEscape() {
-  if (!_showing) return;
-  auto* pointer = _engine.Service<Pointer>();
-  if (pointer != nullptr && pointer->TakeEscape() && CanClose()) Close("escape");
-}
-
 void HouseAdverts::ShowInterstitial() {
   if (!IsInterstitialReady()) {
     _engine.Log().Warning("house advert: asked to show one, but none is ready");
@@ -95,6 +89,7 @@ std::string HouseAdverts::BuildOverlay() {
   GameObject& root = _engine.CreateObject(std::string(kRootName));
   root.AddComponent<Canvas>().sortOrder = _options.sortOrder;
   root.AddComponent<CanvasGroup>();
+  root.AddComponent<FocusScope>();
   _engine.KeepAcrossSceneLoads(root);
   _overlay = root.Ref();
 
@@ -114,7 +109,9 @@ std::string HouseAdverts::BuildOverlay() {
   close.AddComponent<Image>(kBadge, Sprite::Circle());
   Placed(_engine, "Icon", close, {0.5f, 0.5f}, kIconSize)
       .AddComponent<Image>(kWhite, Sprite::FromIcon(Icon::Cross));
-  close.AddComponent<Button>().onClick.Register(this, &HouseAdverts::HandleCloseClicked);
+  auto& button = close.AddComponent<Button>();
+  button.isCancel = true;
+  button.onClick.Register(this, &HouseAdverts::HandleCloseClicked);
   close.SetActive(false);
   _close = close.Ref();
   return name;
@@ -133,7 +130,9 @@ void HouseAdverts::ShowCountdown() {
 }
 
 void HouseAdverts::HandleCloseClicked() {
-  if (CanClose()) Close("button");
+  if (!CanClose()) return;
+  const auto* keyboard = _engine.Service<Keyboard>();
+  Close(keyboard != nullptr && keyboard->WentDown(Key::Escape) ? "escape" : "button");
 }
 
 void HouseAdverts::Close(std::string_view by) {

@@ -19,8 +19,8 @@ class GameObject;
 // - An advert loads once the services runtime has started this service, and again after each
 //   one closes: it is ready `loadSeconds` later.
 // - While it shows, a countdown of `closeAfterSeconds` runs in the corner; then the close
-//   button ("HouseAdvert/Close") appears, and it or Escape closes the advert. Escape is taken
-//   from everything under the advert while it shows.
+//   button ("HouseAdvert/Close") appears, and it or Escape closes the advert. The advert is the
+//   keys' panel on top (a FocusScope drawn over everything): no key reaches the game under it.
 // - Closing always delivers the completion, on the main loop.
 // - Its own times count the unscaled frame time: the game sets the time scale to 0 while an
 //   advert shows.
@@ -60,7 +60,6 @@ class HouseAdverts : public InterstitialAds, public ServicesRuntime::Carried {
 
  private:
   void Tick(float unscaledSeconds);
-  void TakeEscape();
   // The overlay with the maker's card; the card's name.
   std::string BuildOverlay();
   void ShowCountdown();
@@ -80,7 +79,6 @@ class HouseAdverts : public InterstitialAds, public ServicesRuntime::Carried {
   ObjectRef _countdown;
   ObjectRef _close;
   Subscription _frames;
-  Subscription _input;
 };
 
 }  // namespace hoopcraft::platform

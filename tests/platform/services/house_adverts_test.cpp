@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/keyboard.h"
 #include "platform/services/services_runtime.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_fixture.h"
@@ -17,18 +19,6 @@ namespace hoopcraft::platform {
 namespace {
 
 using ::testing::ElementsAre;
-
-// Reads Escape as the game's own shortcut does, each frame.
-class EscapeReader : public ComponentOf<EscapeReader> {
- public:
-  explicit EscapeReader(int* seen) : _seen(seen) {}
-  void OnUpdate() override {
-    if (GetEngine().Service<Pointer>()->EscapePressed()) ++*_seen;
-  }
-
- private:
-  int* _seen;
-};
 
 class HouseAdvertsTest : public testing::UiFixture {
  protected:
@@ -46,7 +36,12 @@ class HouseAdvertsTest : public testing::UiFixture {
         [this](const std::string& network, const std::string& placement) {
           completions.push_back(network + "/" + placement);
         });
-    engine.CreateObject("Reader").AddComponent<EscapeReader>(&escapesSeenByTheGame);
+    // The game's own panel under the advert, with its way back.
+    GameObject& panel = Element("Panel", {0.5f, 0.5f}, {400, 400});
+    panel.AddComponent<FocusScope>();
+    auto& back = Element("Back", {0.5f, 0.5f}, {200, 100}, {0, 0}, &panel).AddComponent<Button>();
+    back.isCancel = true;
+    back.onClick.Register(this, &HouseAdvertsTest::HandleGameBack);
   }
 
   void Seconds(double seconds) { runner.RunSeconds(seconds); }
@@ -65,9 +60,10 @@ class HouseAdvertsTest : public testing::UiFixture {
     runner.Step();
   }
   void PressEscape() {
-    pointer->ScriptEscape();
+    engine.Service<Keyboard>()->ScriptPress(Key::Escape);
     runner.Step();
   }
+  void HandleGameBack() { ++escapesSeenByTheGame; }
   std::vector<std::string> Recorded() {
     std::vector<std::string> events;
     for (const auto* event : engine.Events().OfKind("advert")) {
@@ -132,7 +128,7 @@ TEST_F(HouseAdvertsTest, TheCloseButtonEndsTheAdvertWithOneCompletionAndTheNextO
   EXPECT_THAT(completions, ElementsAre("house/interstitial"));
 }
 
-TEST_F(HouseAdvertsTest, EscapeClosesTheAdvertOnceTheButtonIsOutAndNeverReachesTheGame) {
+TEST_F(HouseAdvertsTest, EscapeClosesTheAdvertOnceTheButtonIsOutAndNeverReachesTheGameUnderIt) {
   ShowWhenReady();
   PressEscape();
   EXPECT_TRUE(adverts->IsShowing()) << "not during the countdown";
