@@ -44,6 +44,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
   log.OpenFile((_dataDir / "hoopcraft.log").string());
+  if (options.recording == EventRecording::Recent) _engine->Events().SetCapacity(kRecentEvents);
   InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
@@ -69,8 +70,9 @@ platform::GraphicsOptions GameApp::Headless() {
 
 void GameApp::InstallServices(const Options& options) {
   platform::Engine& engine = *_engine;
-  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log()));
-  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
+  const platform::StoreOptions stores{options.storeSync};
+  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
+  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));

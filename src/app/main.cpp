@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/automation_console.h"
 #include "app/bot.h"
 #include "app/data_directory.h"
+#include "app/data_directory_lock.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "platform/app/window.h"
@@ -74,8 +76,9 @@ std::string ReadServiceAddresses(Flags& flags) {
 }
 
 hoopcraft::GameApp::Options GameOptions(const Flags& flags, hoopcraft::Content content,
-                                        const std::filesystem::path& dataDir, bool splash) {
-  hoopcraft::GameApp::Options options{std::move(content), dataDir, flags.seed, true};
+                                        const std::filesystem::path& dataDir, bool splash,
+                                        hoopcraft::GameApp::EventRecording recording) {
+  hoopcraft::GameApp::Options options{std::move(content), dataDir, flags.seed, true, recording};
   options.remoteConfigUrl = flags.remoteConfigUrl;
   options.analyticsUrl = flags.analyticsUrl;
   options.splash = splash;
@@ -226,7 +229,9 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.window.size = flags.windowSize;
     // The windowed game always opens on its splash.
-    game.emplace(GameOptions(flags, std::move(content), dataDir, true), graphics);
+    game.emplace(GameOptions(flags, std::move(content), dataDir, true,
+                             hoopcraft::GameApp::EventRecording::Recent),
+                 graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
@@ -244,8 +249,12 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   hoopcraft::Bot::Options options;
   options.skill = flags.skill;
   options.levels = flags.levels;
-  hoopcraft::Bot bot(game.GetEngine(), options,
-                     [](const std::string& line) { fmt::print("{}\n", line); });
+  options.keepThrows = false;
+  // A line at a time, so that whoever reads the pipe sees each level end as it is printed.
+  hoopcraft::Bot bot(game.GetEngine(), options, [](const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+  });
   const bool played = bot.Play();
   fmt::print("{}\n", hoopcraft::Bot::Describe(bot.Result()));
   return played ? 0 : kBotStalled;
@@ -254,7 +263,10 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   // Headless runs start in the game scene, so that scripts and the bot keep their timing.
-  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash));
+  // Only the console reads the recorded events back.
+  const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
+                                          : hoopcraft::GameApp::EventRecording::Recent;
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording));
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -347,6 +359,14 @@ int Run(const Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
     return kUsageError;
   }
+  // Held until the game ends: a second game on the same directory would overwrite this one's
+  // progress.
+  const auto lock = hoopcraft::DataDirectoryLock::Acquire(dataDir.path);
+  if (!lock.Error().empty()) {
+    fmt::print(stderr, "hoopcraft: {}\n", lock.Error());
+    return kUsageError;
+  }
+  if (!lock.Warning().empty()) fmt::print(stderr, "hoopcraft: warning: {}\n", lock.Warning());
   if (!flags.headless) return RunWindowed(flags, std::move(*content), dataDir.path);
   return RunHeadless(flags, std::move(*content), dataDir.path);
 }

@@ -28,7 +28,8 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t fallback) {
 }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
-  _impl->database->SaveInteger(key, StoreValueType::Int32, value);
+  const StoreDatabase::Row row{key, StoreValueType::Int32, value, {}};
+  _impl->database->Write({&row, 1});
 }
 
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
@@ -36,7 +37,8 @@ std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  _impl->database->SaveString(key, value);
+  const StoreDatabase::Row row{key, StoreValueType::String, 0, value};
+  _impl->database->Write({&row, 1});
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
