@@ -2,12 +2,14 @@
 // made as the game makes its own: same size, depth buffer and 4× multisampling), each in a
 // process of its own:
 //  1. first frame: from the launch of the process to its first frame finished on screen; for
-//     the game that is the built-in content loaded, the stores opened, the window, the game
-//     scene and its menus built and the first frame drawn. The game starts as it does every
-//     time but the first, with its saves and settings already on disk (one launch before the
-//     measured ones makes them). Five launches each; the median.
-//  2. peak memory (VmHWM) after 600 frames at the game's 60 a second; the game taps TAP TO
-//     PLAY and throws the balls that come in that time. Also the heap in use at the end.
+//     the game that is the built-in content loaded, the stores opened, the window and the
+//     start-up scene built and its first frame (the splash) drawn, as the windowed game
+//     starts. The game starts as it does every time but the first, with its saves and settings
+//     already on disk (one launch before the measured ones makes them). Five launches each;
+//     the median.
+//  2. peak memory (VmHWM) after 600 frames at the game's 60 a second: the splash, then the
+//     game scene, where the game taps TAP TO PLAY and throws the balls that come in the time
+//     left. Also the heap in use at the end.
 // Without $SDL_VIDEODRIVER it runs on the offscreen driver (no display needed), and without
 // $SDL_AUDIODRIVER on SDL's dummy sound driver, as the tests do: on a machine with no sound card
 // the search for one would otherwise be timed too.
@@ -48,6 +50,7 @@ GameDriver::Options Windowed(const std::string& dataDir) {
   options.graphics.settings.msaaSamples = kSamples;
   options.oneLevel = false;
   options.dataDir = dataDir;
+  options.asTheWindowedGame = true;
   return options;
 }
 

@@ -52,13 +52,12 @@ class GameDriver {
     bool paced = true;
     // Saves and settings; empty: a fresh scratch directory.
     std::filesystem::path dataDir;
+    // As the windowed game starts: on its splash, keeping only the recent events.
+    bool asTheWindowedGame = false;
   };
 
   GameDriver();
-  explicit GameDriver(const Options& options)
-      : _game({Content(options.oneLevel),
-               options.dataDir.empty() ? Scratch().Path() : options.dataDir, 1, false},
-              options.graphics) {
+  explicit GameDriver(const Options& options) : _game(AppOptions(options), options.graphics) {
     if (_game.GetGraphics().window != nullptr && options.paced) {
       _windowed.emplace(_game.GetEngine(), *_game.GetGraphics().window);
     }
@@ -135,6 +134,16 @@ class GameDriver {
   static ScratchDirectory& Scratch() {
     static ScratchDirectory directory;
     return directory;
+  }
+
+  static GameApp::Options AppOptions(const Options& options) {
+    GameApp::Options app{Content(options.oneLevel),
+                         options.dataDir.empty() ? Scratch().Path() : options.dataDir, 1, false};
+    if (options.asTheWindowedGame) {
+      app.splash = true;
+      app.recording = GameApp::EventRecording::Recent;
+    }
+    return app;
   }
 
   static hoopcraft::Content Content(bool oneLevel) {
