@@ -30,6 +30,7 @@
 #include "game_driver.h"
 #include "platform/app/window.h"
 #include "platform/app/windowed_runner.h"
+#include "platform/audio/audio_clip.h"
 #include "process_probe.h"
 
 extern char** environ;
@@ -87,6 +88,14 @@ int MemoryChild(const std::string& dataDir) {
     while (game.InFlight() && more()) game.Step();
   }
   hoopcraft::bench::ReportMemory();
+  // The game's made sounds, a good part of its own memory: the samples each clip holds.
+  size_t soundBytes = 0;
+  for (const auto& [name, asset] : game.GetEngine().Assets().All()) {
+    if (const auto* clip = dynamic_cast<const hoopcraft::platform::AudioClip*>(asset.get())) {
+      soundBytes += clip->FrameCount() * sizeof(float);
+    }
+  }
+  std::printf("sound %zu\n", soundBytes / 1024);
   return 0;
 }
 
@@ -99,6 +108,7 @@ struct Launch {
   double drawnMs = 0;
   long peakKib = 0;
   long heapKib = 0;
+  long soundKib = 0;
 };
 
 // Runs the program, timing it up to its first-frame line and reading its memory line.
@@ -131,6 +141,7 @@ Launch Run(const std::vector<std::string>& arguments) {
     }
     std::sscanf(line, "memory %ld %ld", &launch.peakKib, &launch.heapKib);
     std::sscanf(line, "phases %lf %lf", &launch.builtMs, &launch.drawnMs);
+    std::sscanf(line, "sound %ld", &launch.soundKib);
   }
   std::fclose(out);
   int status = 0;
@@ -198,5 +209,9 @@ int main(int argc, char** argv) {
               static_cast<double>(gameMemory.peakKib) / static_cast<double>(bareMemory.peakKib));
   std::printf("  heap in use at the end                 bare %7.1f MB   game %7.1f MB\n",
               bareMemory.heapKib / 1024.0, gameMemory.heapKib / 1024.0);
+  std::printf(
+      "    of the game's: the samples of its made sounds %.1f MB (the mixer holds its own\n"
+      "    copies in the sound device's format besides)\n",
+      gameMemory.soundKib / 1024.0);
   return 0;
 }
