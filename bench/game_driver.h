@@ -95,12 +95,14 @@ class GameDriver {
     return shooter != nullptr && shooter->IsBallWaiting() && !_inFlight;
   }
 
-  // Runs frames (tapping TAP TO PLAY, NEXT LEVEL or RETRY as they show) until a ball waits, or
-  // the engine's frame count reaches `untilFrame`.
+  // Runs frames (closing adverts, tapping TAP TO PLAY, NEXT LEVEL or RETRY as they show) until a
+  // ball waits, or the engine's frame count reaches `untilFrame`.
   void ToWaitingBall(int64_t untilFrame = INT64_MAX) {
     for (int frame = 0; !BallWaiting() && GetEngine().Time().FrameCount() < untilFrame; ++frame) {
       if (frame > kStallFrames) Fail("no ball came to wait for a swipe");
-      if (State() == Constants::GameState::Init) {
+      if (Shows(Bot::kAdvertCloseButton)) {
+        Tap(Bot::kAdvertCloseButton);
+      } else if (State() == Constants::GameState::Init) {
         Tap(Bot::kPlayPrompt);
       } else if (State() == Constants::GameState::GameComplete) {
         Tap(Bot::kNextLevelButton);
@@ -164,11 +166,15 @@ class GameDriver {
 
   platform::Pointer& Pointer() { return *GetEngine().Service<platform::Pointer>(); }
 
+  bool Shows(const std::string& path) {
+    const platform::GameObject* control = GetEngine().Find(path);
+    return control != nullptr && control->ActiveInHierarchy();
+  }
+
   // Presses the control for a frame and releases it the next.
   void Tap(const std::string& path) {
-    platform::GameObject* control = GetEngine().Find(path);
-    if (control == nullptr || !control->ActiveInHierarchy()) return;
-    const auto* rect = control->GetComponent<platform::RectTransform>();
+    if (!Shows(path)) return;
+    const auto* rect = GetEngine().Find(path)->GetComponent<platform::RectTransform>();
     if (rect == nullptr) return;
     Pointer().ScriptPress(rect->ScreenRect().Center());
     Step();
