@@ -9,7 +9,7 @@
 //     the median.
 //  2. peak memory (VmHWM) after 600 frames at the game's 60 a second: the splash, then the
 //     game scene, where the game taps TAP TO PLAY and throws the balls that come in the time
-//     left. Also the heap in use at the end.
+//     left. Also the heap in use at the end, and the longest of those frames.
 // Without $SDL_VIDEODRIVER it runs on the offscreen driver (no display needed), and without
 // $SDL_AUDIODRIVER on SDL's dummy sound driver, as the tests do: on a machine with no sound card
 // the search for one would otherwise be timed too.
@@ -96,6 +96,7 @@ int MemoryChild(const std::string& dataDir) {
     }
   }
   std::printf("sound %zu\n", soundBytes / 1024);
+  std::printf("longest %f\n", game.LongestPacedFrame());
   return 0;
 }
 
@@ -109,6 +110,7 @@ struct Launch {
   long peakKib = 0;
   long heapKib = 0;
   long soundKib = 0;
+  double longestMs = 0;
 };
 
 // Runs the program, timing it up to its first-frame line and reading its memory line.
@@ -142,6 +144,7 @@ Launch Run(const std::vector<std::string>& arguments) {
     std::sscanf(line, "memory %ld %ld", &launch.peakKib, &launch.heapKib);
     std::sscanf(line, "phases %lf %lf", &launch.builtMs, &launch.drawnMs);
     std::sscanf(line, "sound %ld", &launch.soundKib);
+    std::sscanf(line, "longest %lf", &launch.longestMs);
   }
   std::fclose(out);
   int status = 0;
@@ -213,5 +216,9 @@ int main(int argc, char** argv) {
       "    of the game's: the samples of its made sounds %.1f MB (the mixer holds its own\n"
       "    copies in the sound device's format besides)\n",
       gameMemory.soundKib / 1024.0);
+  std::printf(
+      "  the game's longest frame of those %d    %.1f ms (the splash, the court taking over, its\n"
+      "    first menu and throws; a frame that takes less waits out its 1/60 s)\n",
+      kMemoryFrames, gameMemory.longestMs);
   return 0;
 }

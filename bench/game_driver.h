@@ -11,6 +11,8 @@
 //   game.Throw();                // swipes it at the hoop; returns after the release
 //   while (game.InFlight()) game.Step();
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -80,13 +82,20 @@ class GameDriver {
     platform::Window* window = _game.GetGraphics().window;
     for (int i = 0; i < frames; ++i) {
       if (_windowed) {
+        const auto start = std::chrono::steady_clock::now();
         _windowed->Step();
+        _longestPacedFrame = std::max(
+            _longestPacedFrame,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         continue;
       }
       if (window != nullptr) window->PumpEvents();
       platform::Runner(GetEngine()).Step();
     }
   }
+  // The longest paced frame so far, in ms: 1/60 s at least, as the pace waits out the rest.
+  double LongestPacedFrame() const { return _longestPacedFrame; }
 
   const std::string& State() const { return _gameState->Value(); }
   bool InFlight() const { return _inFlight; }
@@ -186,6 +195,7 @@ class GameDriver {
   const platform::Variable<std::string>* _gameState = nullptr;
   std::vector<platform::Subscription> _subscriptions;
   bool _inFlight = false;
+  double _longestPacedFrame = 0;
 };
 
 // Out here, where Options is complete with its defaults.
