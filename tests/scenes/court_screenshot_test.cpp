@@ -90,7 +90,7 @@ TEST_F(CourtScreenshotTest, TheBallTheBoardTheFloorAndTheSkyShowInTheCourtsColou
     const glm::vec3 ball = shooter->LastPlacedBall()->GetTransform().Position();
     EXPECT_TRUE(Like(picture.At(ScreenOf(ball)), court.look.ball, 120)) << "the ball";
     const glm::vec3 board =
-        world->Zone(static_cast<int>(z))->FindChild("Hoop/Backboard")->GetTransform().Position();
+        world->Zone(static_cast<int>(z))->FindChild("Hoop/Model/Backboard")->GetTransform().Position();
     EXPECT_TRUE(
         Like(picture.At(ScreenOf(board + glm::vec3(0.5f, 0.3f, 0))), court.look.backboard, 120))
         << "the board";

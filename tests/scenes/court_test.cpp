@@ -42,8 +42,8 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
     const char* path;
     const char* tag;
   } parts[] = {{"Ground", "Ground"},
-               {"Hoop/Backboard", "Backboard"},
-               {"Hoop/Rim", "Rim"},
+               {"Hoop/Model/Backboard", "Backboard"},
+               {"Hoop/Model/Rim", "Rim"},
                {"Hoop/ScoreCheckTop", "ScoreCheck/Top"},
                {"Hoop/ScoreCheckBottom", "ScoreCheck/Bottom"},
                {"Camera", "MainCamera"}};
@@ -57,7 +57,7 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
       ASSERT_NE(found, nullptr) << z << ": " << part.path;
       EXPECT_EQ(found->Tag(), part.tag) << z << ": " << part.path;
     }
-    EXPECT_NE(court->FindChild("Hoop/Rim/Net")->GetComponent<platform::ClothNet>(), nullptr);
+    EXPECT_NE(court->FindChild("Hoop/Model/Rim/Net")->GetComponent<platform::ClothNet>(), nullptr);
     EXPECT_TRUE(
         court->FindChild("Hoop/ScoreCheckTop")->GetComponent<platform::Collider>()->IsTrigger());
     GameObject* ball = court->FindChild("Ball");
@@ -72,7 +72,7 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
   auto& nets = world.engine.Assets().Get<platform::ValueList<platform::ClothNet*>>("netsList");
   EXPECT_THAT(
       nets.Items(),
-      ElementsAre(world.Zone(1)->FindChild("Hoop/Rim/Net")->GetComponent<platform::ClothNet>()));
+      ElementsAre(world.Zone(1)->FindChild("Hoop/Model/Rim/Net")->GetComponent<platform::ClothNet>()));
   EXPECT_EQ(world.Var<platform::ObjectRef>("shootingObject").Value().Get(),
             world.Zone(1)->FindChild("Ball"));
   EXPECT_EQ(Shooter::Active(world.engine), world.Zone(1)->Child(0).GetComponent<Shooter>());

@@ -54,7 +54,7 @@ void ParticleSystem::ForEachSystem(bool withChildren, Visit visit) {
 
 void ParticleSystem::Play(bool withChildren) {
   ForEachSystem(withChildren, [](ParticleSystem& system) {
-    if (system.IsActive() && !system._playing) system.StartCycle();
+    if (system.CanPlay() && !system._playing) system.StartCycle();
   });
 }
 
@@ -74,7 +74,7 @@ void ParticleSystem::Restart(bool withChildren) {
   ForEachSystem(withChildren, [](ParticleSystem& system) {
     system._simulation.Clear();
     system._playing = false;
-    if (system.IsActive()) system.StartCycle();
+    if (system.CanPlay()) system.StartCycle();
   });
 }
 
@@ -88,6 +88,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (system->_playing || system->_simulation.Count() > 0) return true;
   }
   return false;
+}
+
+bool ParticleSystem::CanPlay() const {
+  return !IsDestroyed() && Owner().ActiveInHierarchy();
 }
 
 void ParticleSystem::StartCycle() {

@@ -25,8 +25,9 @@ namespace hoopcraft::platform {
 // - With `withChildren` (the default) each call also reaches the particle systems on the
 //   descendants of this object, so a layered effect (debris under a flash, smoke under both)
 //   plays as one.
-// - Play does nothing while the component is inactive. An inactive emitter keeps its state:
-//   nothing moves, nothing is drawn, and it goes on from there when it is active again.
+// - Play does nothing while the object is inactive in the hierarchy (it may be called on an
+//   object just made, before it comes alive). An inactive emitter keeps its state: nothing
+//   moves, nothing is drawn, and it goes on from there when it is active again.
 // - When a played system has ended (no cycle running, no particle left, children included) its
 //   `stopAction` runs once: nothing, switch its object off, or destroy its object.
 //
@@ -73,6 +74,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Drawable> {
  private:
   template <class Visit>
   void ForEachSystem(bool withChildren, Visit visit);
+  bool CanPlay() const;
   void StartCycle();
   void AdvanceEmission(float seconds);
   // Emits what the cycle makes from `from` to `to` (bursts at `to` too when `includeEnd`), aged
