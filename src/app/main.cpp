@@ -14,6 +14,7 @@
 #include "app/data_directory.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/window.h"
 #include "scenes/content_loader.h"
 
@@ -33,6 +34,7 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  bool lowGraphics = hoopcraft::platform::kGlesBuild;
 };
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -51,6 +53,16 @@ std::string ReadMode(const std::optional<std::string>& mode) {
   if (!mode || *mode == "swipe") return {};
   if (*mode == "tap") return "--mode tap: tap mode is not available yet";
   return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
+}
+
+// Empty when all is well, else the message.
+std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flags) {
+  if (!graphics) return {};
+  if (*graphics == "low" || *graphics == "high") {
+    flags.lowGraphics = *graphics == "low" || hoopcraft::platform::kGlesBuild;
+    return {};
+  }
+  return fmt::format("--graphics: \"{}\" is not a graphics mode (low or high)", *graphics);
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -155,8 +167,10 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   std::optional<hoopcraft::GameApp> game;
   try {
+    hoopcraft::platform::GraphicsOptions graphics;
+    graphics.lowGraphics = flags.lowGraphics;
     game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
-                 hoopcraft::platform::GraphicsOptions{});
+                 graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
@@ -183,7 +197,9 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
-  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
+  hoopcraft::platform::GraphicsOptions graphics = hoopcraft::GameApp::Headless();
+  graphics.lowGraphics = flags.lowGraphics;
+  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true}, graphics);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -223,6 +239,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  std::optional<std::string> graphics;
+  app.add_option("--graphics", graphics,
+                 "Graphics: high (default) or low, which leaves out the bloom's glow")
+      ->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   BotTexts bot;
@@ -242,8 +262,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     return kUsageError;
   }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadBotNumbers(bot, flags)}) {
+       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadGraphics(graphics, flags),
+        ReadScreenshot(screenshotFrames, flags), ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

@@ -102,8 +102,16 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The effects' tuning, the same on every court.
+  struct Effects {
+    // The finger line keeps only its newest points (a point a frame while the finger is down),
+    // so that it costs the same after an hour as after a minute. 2 … 10000.
+    int32_t fingerLinePoints = 120;
+  };
+
   std::vector<Court> courts;
   Shooter shooter;
+  Effects effects;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

@@ -101,6 +101,9 @@ class DuplicateKeyFinder {
 constexpr float kLeastShootingDistance = 1.0f;
 // The power bar's largest strength, in percent.
 constexpr float kStrongestSwipe = 100.0f;
+// A line needs two points; past ten thousand it would cost more than it shows.
+constexpr int32_t kFewestLinePoints = 2;
+constexpr int32_t kMostLinePoints = 10000;
 
 // The range a number of the content must lie in.
 struct Limits {
@@ -118,9 +121,12 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets"});
+    OnlyKeys(root, "", {"courts", "shooter", "effects", "assets"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       ShooterTuning(*shooter, content.shooter);
+    }
+    if (const auto effects = root.find("effects"); effects != root.end()) {
+      EffectsTuning(*effects, content.effects);
     }
     Courts(root, content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
@@ -344,6 +350,25 @@ class Checker {
     ReadVector<2>(shooter, path, "shootingHeightOffset", out.shootingHeightOffset, AtLeast(0));
     ReadFloat(shooter, path, "targetPositionOffset", out.targetPositionOffset);
     ReadBool(shooter, path, "shootFromRandomPositions", out.shootFromRandomPositions);
+  }
+
+  // ---- The effects' tuning -------------------------------------------------------------
+
+  void EffectsTuning(const json& effects, Content::Effects& out) {
+    const std::string path = "effects";
+    if (!IsObject(effects, path, "the effects' tuning")) return;
+    OnlyKeys(effects, path, {"fingerLinePoints"});
+    if (const auto points = effects.find("fingerLinePoints"); points != effects.end()) {
+      const std::string at = Join(path, "fingerLinePoints");
+      if (const auto value = Integer(*points, at)) {
+        if (*value < kFewestLinePoints || *value > kMostLinePoints) {
+          Fault(at, std::to_string(*value) + " must be from " + std::to_string(kFewestLinePoints) +
+                        " to " + std::to_string(kMostLinePoints) + " points");
+        } else {
+          out.fingerLinePoints = *value;
+        }
+      }
+    }
   }
 
   // ---- A court's look, hoop, shooting areas and ball ------------------------------------

@@ -29,10 +29,12 @@ namespace hoopcraft {
 //                  "shootersMaxDistanceFromTargetPosition", "ballCountToInteractWithNet",
 //                  "shootingRange", "stayInRangePercentage", "targetPositionOffset",
 //                  "shootFromRandomPositions" },
+//     "effects": { "fingerLinePoints": 120 },
 //     "assets": { "<shared variable or constant>": <starting value>, … } }
 // "courts" is required (at least one court, each with a unique name and at least one level);
 // every other key is optional and defaults to the standard court and tuning (Content); the
-// three level rules default to 3, false and 3. A court's shape is checked as a whole: the ball
+// three level rules default to 3, false and 3. "fingerLinePoints" (2 to 10000) is how many of
+// its newest points the finger line keeps. A court's shape is checked as a whole: the ball
 // must fit through the ring, and every shooting area must stand on the ground, keep 1 m from
 // the ring and lie within the power bar's reach (a required strength of at most 100). Unknown
 // keys are faults, so that a misspelt rule is not silently ignored.

@@ -353,21 +353,23 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Game/Courts/Court9"}}),
             json({{"ok", true}, {"exists", false}}));
 
-  // The game's root comes first; the HUD (and whatever else the scene adds) follows it.
+  // The game's root comes first; the game-wide effects, the HUD (and whatever else the scene
+  // adds) follow it.
   const json roots = Ok({{"cmd", "tree"}})["children"];
-  ASSERT_GE(roots.size(), 2u);
+  ASSERT_GE(roots.size(), 3u);
   EXPECT_EQ(roots[0],
             json({{"name", "Game"}, {"activeSelf", true}, {"active", true}, {"childCount", 1}}));
-  EXPECT_EQ(roots[1]["name"], "HUD");
+  EXPECT_EQ(roots[1]["name"], "Effects");
+  EXPECT_EQ(roots[2]["name"], "HUD");
   const json courts = Ok({{"cmd", "tree"}, {"path", "Game/Courts"}, {"depth", 2}})["children"];
   ASSERT_EQ(courts.size(), 3u);
   EXPECT_EQ(courts[1]["name"], "Court2");
   EXPECT_EQ(courts[1]["active"], false);
-  // The court's parts (shooter, camera, ground, hoop, shooting areas, ball, floor markings),
-  // then its 7 levels.
-  EXPECT_EQ(courts[1]["children"].size(), 14u);
+  // The court's parts (shooter, camera, ground, hoop, shooting areas, ball, floor markings,
+  // finger line), then its 7 levels.
+  EXPECT_EQ(courts[1]["children"].size(), 15u);
   EXPECT_EQ(courts[1]["children"][0]["name"], "Shooter");
-  EXPECT_EQ(courts[1]["children"][7],
+  EXPECT_EQ(courts[1]["children"][8],
             json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 0}}))
       << "its court is off";
 }
