@@ -37,7 +37,7 @@ GameObject& EffectsBuilder::Build(platform::Engine& engine) {
   platform::Bloom& bloom = post.AddComponent<platform::PostProcessVolume>().profile->bloom;
   bloom.threshold = 1.0f;
   bloom.softKnee = 0.2f;
-  bloom.intensity = 0.8f;
+  bloom.intensity = 1.0f;
   bloom.scatter = 0.7f;
   bloom.passes = 5;
   post.AddComponent<PostProcessManager>();

@@ -70,7 +70,7 @@ void main() {
   float r = length(vLocal);
   float alpha;
   if (uShape == 0) {
-    float fade = clamp(1.0 - r, 0.0, 1.0);
+    float fade = clamp(1.0 - r * r, 0.0, 1.0);
     alpha = fade * fade;
   } else if (uShape == 1) {
     alpha = Edge(r - 1.0);
