@@ -3,7 +3,7 @@
 namespace hoopcraft::platform {
 
 // The glow round the brightest parts of the frame: the parts brighter than `threshold` are
-// blurred at falling sizes (half the screen, a quarter, …, `passes` of them), the sizes blended
+// blurred at falling sizes (a quarter of the screen, an eighth, …, `passes` of them), the sizes blended
 // together, and the glow added back over the frame, `intensity` times as bright. Colours are
 // linear, 1 being white; lit white surfaces reach a little above it, particles with colours above 1
 // well above.

@@ -17,7 +17,8 @@ void main() {
 }
 )";
 
-// Averages 4×4 source pixels and keeps the light above the threshold, fading in over the knee.
+// Averages the 4×4 source pixels under a quarter-size pixel and keeps the light above the
+// threshold, fading in over the knee.
 // uCurve: threshold, threshold − knee, 2 × knee, 1 / (4 × knee).
 constexpr const char* kPrefilterFragment = R"(#version 330 core
 precision highp float;
@@ -57,7 +58,8 @@ void main() {
 }
 )";
 
-// Doubles the size with a tent of eight taps; blended into what the target already holds.
+// Doubles the size: four bilinear taps round the pixel, a tent over the 4×4 source pixels
+// nearest it; blended into what the target already holds.
 constexpr const char* kUpFragment = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
@@ -65,16 +67,12 @@ uniform sampler2D uSource;
 uniform vec2 uTexel;
 out vec4 outColor;
 void main() {
-  vec2 o = uTexel;
-  vec3 sum = texture(uSource, vUv + vec2(-2.0 * o.x, 0.0)).rgb;
-  sum += texture(uSource, vUv + vec2(2.0 * o.x, 0.0)).rgb;
-  sum += texture(uSource, vUv + vec2(0.0, 2.0 * o.y)).rgb;
-  sum += texture(uSource, vUv + vec2(0.0, -2.0 * o.y)).rgb;
-  sum += texture(uSource, vUv + vec2(-o.x, o.y)).rgb * 2.0;
-  sum += texture(uSource, vUv + vec2(o.x, o.y)).rgb * 2.0;
-  sum += texture(uSource, vUv + vec2(o.x, -o.y)).rgb * 2.0;
-  sum += texture(uSource, vUv + vec2(-o.x, -o.y)).rgb * 2.0;
-  outColor = vec4(sum / 12.0, 1.0);
+  vec2 o = uTexel * 0.75;
+  vec3 sum = texture(uSource, vUv + vec2(-o.x, -o.y)).rgb;
+  sum += texture(uSource, vUv + vec2(o.x, -o.y)).rgb;
+  sum += texture(uSource, vUv + vec2(-o.x, o.y)).rgb;
+  sum += texture(uSource, vUv + vec2(o.x, o.y)).rgb;
+  outColor = vec4(sum * 0.25, 1.0);
 }
 )";
 
@@ -91,6 +89,8 @@ void main() {
 }
 )";
 
+// Half floats, so that what is brighter than white stays brighter than white until the glow is
+// made (llvmpipe draws into them at about half its speed into bytes: the bloom's main cost).
 constexpr GLenum kColorFormat = GL_RGBA16F;
 
 unsigned MakeTexture(glm::ivec2 size) {
@@ -174,7 +174,9 @@ void GlBloomPass::Allocate(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
   }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _drawDepth);
-  glm::ivec2 levelSize = size;
+  // The glow starts at a quarter of the screen: at half size its blurs cost four times as much
+  // for a glow that looks the same.
+  glm::ivec2 levelSize = size / 2;
   for (int i = 0; i < Bloom::kMostPasses; ++i) {
     levelSize = glm::max(levelSize / 2, glm::ivec2(1));
     if (levelSize.x < 2 || levelSize.y < 2) break;

@@ -12,9 +12,9 @@ namespace hoopcraft::platform {
 // Bloom as a post-process on the renderer's context. Between Begin and Finish the 3D scene is
 // drawn into the pass's own floating-point buffers (multisampled like the window, so edges stay
 // as smooth as without bloom); Finish then picks out what is brighter than the threshold, blurs
-// it through a chain of half-size buffers (down, then back up, adding each size to the one
-// above it), and draws the scene with that glow into the window's framebuffer, where the UI is
-// drawn on top. Buffers are made on first use and again when the screen changes size.
+// it through a chain of buffers from a quarter of the screen down, each half the last (down,
+// then back up, blending each size into the one above it), and draws the scene with that glow
+// into the window's framebuffer, where the UI is drawn on top. Buffers are made on first use and again when the screen changes size.
 class GlBloomPass {
  public:
   // `samples`: the window's multisample count (0: none).
