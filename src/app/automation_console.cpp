@@ -10,16 +10,19 @@
 #include <utility>
 
 #include "app/asset_json.h"
+#include "app/asset_rules.h"
 #include "app/automation_error.h"
 #include "app/automation_request.h"
 #include "app/json_values.h"
 #include "app/object_json.h"
 #include "platform/app/runner.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
+#include "platform/text/untrusted_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 
@@ -154,6 +157,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
       {"tap", {"x", "y"}, &C::HandleTap},
       {"click", {"path"}, &C::HandleClick},
       {"toggle", {"path", "on"}, &C::HandleToggle},
+      {"key", {"key", "shift"}, &C::HandleKey},
       {"get", {"asset"}, &C::HandleGet},
       {"set", {"asset", "value"}, &C::HandleSet},
       {"raise", {"asset", "payload"}, &C::HandleRaise},
@@ -183,7 +187,8 @@ json AutomationConsole::Dispatch(std::string_view line) {
   if (command == commands.end()) {
     std::vector<std::string_view> names;
     for (const Command& each : commands) names.push_back(each.name);
-    throw AutomationError(fmt::format("unknown command \"{}\" (commands: {})", request.Command(),
+    throw AutomationError(fmt::format("unknown command \"{}\" (commands: {})",
+                                      platform::UntrustedText::Printable(request.Command()),
                                       fmt::join(names, ", ")));
   }
   try {
@@ -198,13 +203,19 @@ json AutomationConsole::Dispatch(std::string_view line) {
 
 platform::Asset& AutomationConsole::FindAsset(const std::string& name) const {
   platform::Asset* asset = _engine.Assets().FindAny(name);
-  if (asset == nullptr) throw AutomationError(fmt::format("no shared asset \"{}\"", name));
+  if (asset == nullptr) {
+    throw AutomationError(
+        fmt::format("no shared asset \"{}\"", platform::UntrustedText::Printable(name)));
+  }
   return *asset;
 }
 
 platform::GameObject& AutomationConsole::FindObject(const std::string& path) const {
   platform::GameObject* object = _engine.Find(path);
-  if (object == nullptr) throw AutomationError(fmt::format("no object at \"{}\"", path));
+  if (object == nullptr) {
+    throw AutomationError(
+        fmt::format("no object at \"{}\"", platform::UntrustedText::Printable(path)));
+  }
   return *object;
 }
 
@@ -366,6 +377,27 @@ json AutomationConsole::HandleToggle(const AutomationRequest& request) {
   return answer;
 }
 
+json AutomationConsole::HandleKey(const AutomationRequest& request) {
+  static const std::vector<std::pair<std::string_view, platform::Key>> kKeys = {
+      {"escape", platform::Key::Escape}, {"enter", platform::Key::Enter},
+      {"space", platform::Key::Space},   {"tab", platform::Key::Tab},
+      {"p", platform::Key::P},
+  };
+  const std::string name = request.String("key");
+  const auto found = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [&name](const auto& each) { return each.first == name; });
+  if (found == kKeys.end()) {
+    throw AutomationError(fmt::format(
+        "field \"key\" must be \"escape\", \"enter\", \"space\", \"tab\" or \"p\", not \"{}\"",
+        name));
+  }
+  const bool shift = request.Has("shift") && request.Bool("shift");
+  platform::Keyboard* keyboard = _engine.Service<platform::Keyboard>();
+  if (keyboard == nullptr) throw AutomationError("the game has no keyboard input");
+  keyboard->ScriptPress(found->second, shift);
+  return RunFrames(1);
+}
+
 // ---- Shared assets ------------------------------------------------------------------------
 
 json AutomationConsole::HandleGet(const AutomationRequest& request) {
@@ -385,8 +417,11 @@ json AutomationConsole::HandleGet(const AutomationRequest& request) {
 
 json AutomationConsole::HandleSet(const AutomationRequest& request) {
   platform::Asset& asset = FindAsset(request.String("asset"));
-  AssetJson::Write(asset, request.Value("value"),
-                   [this](const std::string& path) { return &FindObject(path); });
+  const AssetJson::ObjectFinder findObject = [this](const std::string& path) {
+    return &FindObject(path);
+  };
+  AssetRules::CheckWrite(asset, request.Value("value"), findObject);
+  AssetJson::Write(asset, request.Value("value"), findObject);
   return {{"value", *AssetJson::Value(asset)}};
 }
 

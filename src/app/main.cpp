@@ -16,6 +16,7 @@
 #include "app/windowed_game.h"
 #include "platform/app/build_flags.h"
 #include "platform/app/window.h"
+#include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct Flags {
   std::optional<std::string> contentFile;
   bool automation = false;
   hoopcraft::WindowedGame::Options window;
+  std::optional<glm::ivec2> windowSize;
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
@@ -128,6 +130,24 @@ void AddScreenshotFlags(CLI::App& app, Flags& flags, std::optional<std::string>&
 }
 
 // Empty when all is well, else the message.
+std::string ReadWindowSize(const std::optional<std::string>& text, Flags& flags) {
+  if (!text) return {};
+  if (flags.headless) return "--window-size needs the window, which --headless turns off";
+  const size_t cross = text->find('x');
+  const auto width = ParseNumber<int>(text->substr(0, cross));
+  const auto height =
+      cross == std::string::npos ? std::nullopt : ParseNumber<int>(text->substr(cross + 1));
+  constexpr int kLargest = 16384;
+  if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest) {
+    return fmt::format(
+        "--window-size: \"{}\" is not a window size (WIDTHxHEIGHT, each from 1 to {})", *text,
+        kLargest);
+  }
+  flags.windowSize = glm::ivec2(*width, *height);
+  return {};
+}
+
+// Empty when all is well, else the message.
 std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flags) {
   const std::optional<std::string>& file = flags.window.screenshot;
   if (!file) return {};
@@ -156,7 +176,9 @@ std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
                                         : hoopcraft::ContentLoader::BuiltIn();
   if (result.Ok()) return result.content;
-  const std::string source = flags.contentFile ? *flags.contentFile : "the built-in content";
+  const std::string source = flags.contentFile ? hoopcraft::platform::UntrustedText::Printable(
+                                                     *flags.contentFile, flags.contentFile->size())
+                                               : "the built-in content";
   fmt::print(stderr, "hoopcraft: {} has {} fault{}:\n", source, result.faults.size(),
              result.faults.size() == 1 ? "" : "s");
   for (const std::string& fault : result.faults) fmt::print(stderr, "{}\n", fault);
@@ -169,6 +191,7 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   try {
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.lowGraphics = flags.lowGraphics;
+    graphics.window.size = flags.windowSize;
     game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
                  graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
@@ -245,6 +268,11 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
+  std::optional<std::string> windowSize;
+  app.add_option("--window-size", windowSize,
+                 "Open the window at this size (default: the size it was left at, else the "
+                 "largest portrait window the screen holds); F11 or Alt+Enter: fullscreen")
+      ->type_name("WxH");
   BotTexts bot;
   app.add_flag("--autoplay", flags.autoplay,
                "Let the built-in bot play (headless): a line per throw, then a summary")
@@ -263,7 +291,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadGraphics(graphics, flags),
-        ReadScreenshot(screenshotFrames, flags), ReadBotNumbers(bot, flags)}) {
+        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
+        ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

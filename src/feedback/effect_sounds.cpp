@@ -174,6 +174,11 @@ std::vector<float> EffectSounds::Cheer(int sampleRate) {
   return out;
 }
 
+void EffectSounds::Create(platform::AssetRegistry& assets) {
+  Clip(assets, kRain);
+  Clip(assets, kCheer);
+}
+
 const platform::AudioClip& EffectSounds::Clip(platform::AssetRegistry& assets,
                                               std::string_view name) {
   if (const auto* clip = assets.Find<platform::AudioClip>(name)) return *clip;

@@ -22,6 +22,8 @@ class EffectSounds {
 
   EffectSounds() = delete;
 
+  // Puts both clips in the registry (to be made when first heard), unless they are there.
+  static void Create(platform::AssetRegistry& assets);
   // The clip of that name (kRain or kCheer), put in the registry when first asked for. Any
   // other name is a set-up error (std::logic_error).
   static const platform::AudioClip& Clip(platform::AssetRegistry& assets, std::string_view name);

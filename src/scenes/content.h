@@ -76,6 +76,8 @@ struct Content {
 
   struct Court {
     std::string name;
+    // The background sound: "default" (a town court) or "beach".
+    std::string ambience = "default";
     Look look;
     Hoop hoop;
     // Area 0 is picked four times as often as each other one; it also holds the first ball.
@@ -105,7 +107,7 @@ struct Content {
   // The effects' tuning, the same on every court.
   struct Effects {
     // The finger line keeps only its newest points (a point a frame while the finger is down),
-    // so that it costs the same after an hour as after a minute. 2 … 10000.
+    // so that it costs the same after an hour as after a minute.
     int32_t fingerLinePoints = 120;
   };
 

@@ -10,9 +10,9 @@
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/game_scene.h"
+#include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
-#include "ui/options_shortcut.h"
 #include "ui/tap_to_play.h"
 
 namespace hoopcraft {
@@ -40,13 +40,6 @@ void WireManager(UiManager& manager, const AssetWiring& wire) {
   manager.gameState = wire.Variable<std::string>("gameState");
 }
 
-// The pause panel stands in front of a stopped court until the player resumes.
-void Pause(UiManager& manager) {
-  manager.PauseGame();
-  manager.ShowMenu(Menus::PauseMenu);
-  manager.GetEngine().Time().SetTimeScale(0);
-}
-
 }  // namespace
 
 void MenuScene::AddTo(GameScene& scene) {
@@ -59,7 +52,6 @@ GameObject& MenuScene::Build(platform::Engine& engine) {
   root.AddComponent<platform::Canvas>();
   auto& manager = root.AddComponent<UiManager>();
   WireManager(manager, AssetWiring(engine.Assets()));
-  root.AddComponent<OptionsShortcut>().uiManager = &manager;
   // Tree order is draw order: the loading panel lies over every other.
   BuildMainMenu(kit, root, manager);
   BuildGameOverMenu(kit, root, manager);
@@ -73,9 +65,13 @@ GameObject& MenuScene::Build(platform::Engine& engine) {
 void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   const AssetWiring wire(root.GetEngine().Assets());
   GameObject& panel = kit.Panel("MainMenu", root, true);
-  Wire(kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear), manager,
-       [](UiManager& ui) { ui.ShowOptionsMenu(); });
-  Wire(kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause), manager, Pause);
+  // Esc (a phone's back key) opens the options from the court.
+  auto& options = kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear);
+  options.isCancel = true;
+  Wire(options, manager, [](UiManager& ui) { ui.ShowOptionsMenu(); });
+  auto& pause = kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause);
+  pause.shortcutKey = platform::Key::P;
+  Wire(pause, manager, [](UiManager& ui) { ui.ShowPauseMenu(); });
   kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60});
   kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
 
@@ -91,6 +87,8 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   GameObject& tapToPlay = kit.Stretched("TapToPlay", panel, 0, 0, 0, 640);
   auto& tapArea = tapToPlay.AddComponent<platform::Button>();
   tapArea.pressedScale = 1;
+  tapArea.isDefault = true;
+  tapArea.focusable = false;
   tapToPlay.AddComponent<platform::CanvasGroup>();
   tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
   kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play, "TAP TO PLAY",
@@ -112,9 +110,10 @@ void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manag
   auto& title = kit.Label("Title", panel, {840, 130}, {0, 170}, "LEVEL FAILED", 80, Palette::red);
   kit.Label("Message", panel, {780, 90}, {0, 50}, "Give it another shot!", 54, Palette::muted,
             false);
-  Wire(kit.PillButton("Retry", panel, kButtonSize, {0, -220}, Icon::Restart, "RETRY",
-                      Palette::orange),
-       manager, [](UiManager& ui) { ui.RestartGame(); });
+  auto& retry = kit.PillButton("Retry", panel, kButtonSize, {0, -220}, Icon::Restart, "RETRY",
+                               Palette::orange);
+  retry.isDefault = true;
+  Wire(retry, manager, [](UiManager& ui) { ui.RestartGame(); });
   auto& menu = panel.AddComponent<GameOverMenu>();
   menu.levelText = &title;
   menu.currentLevel = AssetWiring(root.GetEngine().Assets()).Variable<int32_t>("currentLevel");
@@ -133,6 +132,7 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   kit.Slot("GetReward", panel, kCentre, {560, 140}, {0, -110});
   auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
                               Palette::green);
+  next.isDefault = true;
   // The coins the button pays hang on its corner like a price tag.
   kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
   Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
@@ -141,35 +141,17 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1300}, -20);
-  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 630});
-  kit.Label("Title", panel, {840, 120}, {0, 430}, "SETTINGS", 84, Palette::ink);
-  const struct {
-    const char* name;
-    const char* text;
-    Icon icon;
-    float y;
-  } rows[] = {
-      {"Sound", "SOUND", Icon::Sound, 260},
-      {"Music", "MUSIC", Icon::Music, 100},
-      {"Vibration", "VIBRATION", Icon::Vibrate, -60},
-  };
-  for (const auto& each : rows) {
-    GameObject& row = kit.Placed(each.name, panel, kCentre, {780, 136}, {0, each.y});
-    row.AddComponent<platform::Image>(Palette::row, platform::Sprite::RoundedRect(40));
-    kit.Placed("Icon", row, {0, 0.5f}, {84, 84}, {40, 0})
-        .AddComponent<platform::Image>(Palette::ink, platform::Sprite::FromIcon(each.icon));
-    auto& label = kit.Stretched("Label", row, 160, 0, 230, 0)
-                      .AddComponent<platform::TextLabel>(each.text, 52);
-    label.color = Palette::ink;
-    label.fontStyle = platform::FontStyle::Bold;
-    label.alignment = platform::TextAlignment::MiddleLeft;
-    // The switch itself comes with the player settings.
-    kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
-  }
-  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange),
-       manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
-  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -500}, Icon::Home, "QUIT LEVEL",
+  kit.Card(panel, {900, 1480}, 0);
+  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 740});
+  kit.Label("Title", panel, {840, 120}, {0, 560}, "SETTINGS", 84, Palette::ink);
+  const float rowsEnd = SettingsPanel::Build(kit, root, panel, 480);
+  const float backY = rowsEnd - 40 - kButtonSize.y / 2;
+  auto& back =
+      kit.PillButton("Back", panel, kButtonSize, {0, backY}, Icon::Play, "BACK", Palette::orange);
+  back.isDefault = true;
+  back.isCancel = true;
+  Wire(back, manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
+  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, backY - 200}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
 }
@@ -180,9 +162,13 @@ void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager)
   kit.Card(panel, {820, 640});
   kit.Badge(panel, Icon::Pause, Palette::navy, {0, 320});
   kit.Label("Title", panel, {760, 130}, {0, 100}, "PAUSED", 96, Palette::ink);
-  Wire(kit.PillButton("Resume", panel, kButtonSize, {0, -130}, Icon::Play, "RESUME",
-                      Palette::orange),
-       manager, [](UiManager& ui) { ui.ResumeGame(); });
+  auto& resume = kit.PillButton("Resume", panel, kButtonSize, {0, -130}, Icon::Play, "RESUME",
+                                Palette::orange);
+  // Escape and P leave the pause the way they came in.
+  resume.isDefault = true;
+  resume.isCancel = true;
+  resume.shortcutKey = platform::Key::P;
+  Wire(resume, manager, [](UiManager& ui) { ui.ResumeGame(); });
 }
 
 void MenuScene::BuildLoadingMenu(UiKit& kit, GameObject& root) {

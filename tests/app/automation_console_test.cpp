@@ -100,7 +100,88 @@ TEST_F(AutomationConsoleTest, ALevelIsPlayedToItsEndAndTheNextOneIsReachedThroug
   }
   EXPECT_THAT(states,
               ElementsAre(GameState::GameStarted, GameState::GameComplete, GameState::Init));
-  EXPECT_THAT(haptics, ElementsAre("success"));
+  // The haptic manager's for the basket and the level won, then the game manager's.
+  EXPECT_THAT(haptics, ElementsAre("selection", "selection", "success"));
+}
+
+struct RoundTrip {
+  const char* name;
+  // Commands that bring the game to the state the options are opened from.
+  std::vector<json> before;
+  std::string state;
+  // The panel shown once the options are left and the game has run on.
+  std::string panel;
+  bool ballWaits;
+};
+
+// The options opened from each state a player can open them in, through the console, and left
+// again: the game carries on from where it was.
+TEST_F(AutomationConsoleTest, LeavingTheOptionsReturnsToTheStateTheyWereOpenedFrom) {
+  const json score = {{"cmd", "raise"}, {"asset", "onScoredTheShot"}};
+  const std::vector<RoundTrip> cases = {
+      {"before the first throw", {}, GameState::Init, "UI/MainMenu/TapToPlay", false},
+      {"in play",
+       {{{"cmd", "click"}, {"path", "UI/MainMenu/TapToPlay"}}},
+       GameState::GameStarted,
+       "UI/MainMenu",
+       true},
+      // The first level asks for 3 baskets; the options open half a second after the third.
+      {"in the second after a level ends",
+       {{{"cmd", "click"}, {"path", "UI/MainMenu/TapToPlay"}},
+        score,
+        score,
+        score,
+        {{"cmd", "seconds"}, {"s", 0.5}}},
+       GameState::GameComplete,
+       "UI/GameCompleteMenu",
+       false},
+  };
+  for (const RoundTrip& each : cases) {
+    SCOPED_TRACE(each.name);
+    Ok({{"cmd", "frames"}, {"n", 10}});
+    for (const json& command : each.before) Ok(command);
+    ASSERT_EQ(Value("gameState"), each.state);
+    const json shots = Ok({{"cmd", "store"}, {"key", DataKeys::AllTimeArcadeShootCount}});
+
+    Ok({{"cmd", "click"}, {"path", "UI/MainMenu/Options"}});
+    EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/OptionsMenu"}})["active"], true);
+    Ok({{"cmd", "frames"}, {"n", 120}});
+    Ok({{"cmd", "click"}, {"path", "UI/OptionsMenu/Back"}});
+    Ok({{"cmd", "frames"}, {"n", 200}});
+    EXPECT_EQ(Value("gameState"), each.state);
+    EXPECT_EQ(Ok({{"cmd", "object"}, {"path", each.panel}})["active"], true);
+    EXPECT_EQ(Ask({{"cmd", "aim"}})["ok"], each.ballWaits);
+    EXPECT_EQ(Ok({{"cmd", "store"}, {"key", DataKeys::AllTimeArcadeShootCount}}), shots)
+        << "a level's end is counted once";
+
+    Raise("onRestartLevelButtonClicked");
+  }
+  // The game manager's level-end haptics (the haptic manager's selection patterns aside).
+  std::vector<std::string> haptics;
+  const json recorded = Ok({{"cmd", "events"}});
+  for (const json& event : recorded["events"]) {
+    if (event["kind"] == "haptic" && event["pattern"] != "selection") {
+      haptics.push_back(event["pattern"]);
+    }
+  }
+  EXPECT_THAT(haptics, ElementsAre("success")) << "one level was won, once";
+}
+
+TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardWould) {
+  EXPECT_EQ(Ok({{"cmd", "key"}, {"key", "space"}})["frame"], 1);
+  EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
+  Ok({{"cmd", "key"}, {"key", "escape"}});
+  EXPECT_EQ(Value("gameState"), GameState::Paused);
+  // The three switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
+  // focused one, not the main BACK.
+  for (const bool shift : {false, false, false, false, false, true, false}) {
+    Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
+  }
+  Ok({{"cmd", "key"}, {"key", "enter"}});
+  EXPECT_EQ(Value("gameState"), GameState::Init) << "the level was quit";
+  EXPECT_EQ(Ask({{"cmd", "key"}, {"key", "F1"}})["error"],
+            "key: field \"key\" must be \"escape\", \"enter\", \"space\", \"tab\" or \"p\", "
+            "not \"F1\"");
 }
 
 struct BadLine {
@@ -143,6 +224,13 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
        "set: hoopPosition is a vector3 variable: the value must be [x, y, z], not [1,2]"},
       {R"({"cmd":"set","asset":"shootingObject","value":"No/Such"})",
        "set: no object at \"No/Such\""},
+      {R"({"cmd":"set","asset":"shootingObject","value":"Game/Courts"})",
+       "set: shootingObject must hold an object to throw: \"Game/Courts\" has no rigid body"},
+      {R"({"cmd":"set","asset":"shootingObject","value":null})",
+       "set: shootingObject must hold an object to throw, not null"},
+      {R"({"cmd":"set","asset":"gameState","value":"nonsense"})",
+       "set: gameState is one of \"Init\", \"GameStarted\", \"GameOver\", \"GameComplete\" or "
+       "\"Paused\", not \"nonsense\""},
       {R"({"cmd":"raise","asset":"gameState"})",
        "raise: gameState is a string variable; only channels can be raised"},
       {R"({"cmd":"raise","asset":"onGesturing"})",
@@ -168,6 +256,15 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
       {R"({"cmd":"screenshot","file":"shot.png"})",
        "screenshot: the null renderer draws no pixels"},
       {std::string(100000, '['), "the command nests deeper than 32 levels"},
+      {R"({"cmd":"get","asset":"currentZone","asset":"currentLevel"})",
+       "the field \"asset\" is given twice; give each field once"},
+      {R"({"cmd":"set","asset":"hoopPosition","value":{"x":1,"x":2}})",
+       "the field \"x\" is given twice"},
+      {R"({"cmd":"frames","n":1e999})", "not JSON: number overflow parsing '1e999'"},
+      {R"({"cmd":"get","asset":")" + std::string(5000, 'a') + R"("})",
+       "get: no shared asset \"" + std::string(80, 'a') + "…\""},
+      {R"({"cmd":"frames","n":1,")" + std::string(5000, 'n') + R"(":2})",
+       "frames: unknown field \"" + std::string(80, 'n') + "…\" (its fields: n)"},
       {R"({"cmd":"get","asset":")" + std::string(40, '[') + R"(\"{"})",
        "get: no shared asset \"" + std::string(40, '[') + "\"{\""},
   };
@@ -181,6 +278,8 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
   EXPECT_FALSE(Console().Ended());
   EXPECT_EQ(Ok({{"cmd", "frames"}, {"n", 2}})["frame"], 2) << "no bad line ran a frame";
   EXPECT_EQ(Value("currentZone"), 1) << "no bad line wrote anything";
+  EXPECT_EQ(Value("gameState"), GameState::Init);
+  EXPECT_EQ(Value("shootingObject"), "Game/Courts/Court1/Ball");
 }
 
 TEST_F(AutomationConsoleTest, RunWritesTheReadyLineThenOneAnswerPerLineUntilQuit) {
@@ -302,8 +401,7 @@ TEST_F(AutomationConsoleTest, GetSetAndRaiseSpeakEachKindOfAssetInJson) {
       {"isVibrationEnabled", false, false},
       {"gameState", GameState::Paused, GameState::Paused},
       {"hoopPosition", {1, 2.5, -3}, {1.0, 2.5, -3.0}},
-      {"shootingObject", "Game/Courts/Court2", "Game/Courts/Court2"},
-      {"shootingObject", nullptr, nullptr},
+      {"shootingObject", "Game/Courts/Court2/Ball", "Game/Courts/Court2/Ball"},
   };
   for (const Write& each : writes) {
     SCOPED_TRACE(each.asset);
