@@ -9,6 +9,7 @@
 
 #include "core/constants/game_state.h"
 #include "platform/app/graphics.h"
+#include "platform/input/pointer.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -182,6 +183,31 @@ TEST_F(EffectsScreenshotTest, RainStreaksAcrossTheWholeView) {
   }
   const Changes total = Changed(before, after, {0, 0}, {w, h}, 20);
   EXPECT_LT(total.inside, w * h / 4) << "streaks, not a curtain";
+}
+
+TEST_F(EffectsScreenshotTest, TheFingerLineFollowsAHeldFingerOverEverythingInTheView) {
+  const Picture before = Shoot("effects_court_before_finger.png");
+  auto& pointer = *world->engine.Service<platform::Pointer>();
+  // From low on the floor up across the board, a point a frame.
+  const glm::vec2 from(120, 820);
+  const glm::vec2 to(330, 300);
+  pointer.ScriptPress(from);
+  for (int i = 1; i <= 40; ++i) {
+    pointer.ScriptMove(glm::mix(from, to, static_cast<float>(i) / 40));
+    world->runner.Step();
+  }
+  const Picture after = Shoot("effects_finger_line.png");
+  // The newest half of the line is the brightest: it shows over the floor and over the board.
+  int lit = 0;
+  for (int i = 0; i < 10; ++i) {
+    const glm::vec2 at = glm::mix(from, to, 0.55f + 0.04f * static_cast<float>(i));
+    const glm::ivec3 seen = after.At(at);
+    lit +=
+        seen.r + seen.g + seen.b > before.At(at).r + before.At(at).g + before.At(at).b + 60 ? 1 : 0;
+  }
+  EXPECT_GE(lit, 8) << "the line runs under the finger's path";
+  EXPECT_LT(Difference(before.At(glm::vec2(500, 100)), after.At(glm::vec2(500, 100))), 10)
+      << "and nowhere else";
 }
 
 }  // namespace
