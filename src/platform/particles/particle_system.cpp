@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
 
 #include "platform/app/engine.h"
@@ -25,6 +26,16 @@ uint32_t SeedFromText(const std::string& text) {
     hash *= 16777619U;
   }
   return hash;
+}
+
+// A sort key that puts the farthest first: the depth's bits, made to order as an unsigned
+// integer and turned round, above the particle's index. Whole numbers sort much faster than
+// pairs of floats, and the rain sorts a thousand streaks every frame.
+uint64_t FarFirstKey(float depth, size_t index) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &depth, sizeof bits);
+  const uint32_t nearFirst = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+  return static_cast<uint64_t>(~nearFirst) << 32 | static_cast<uint32_t>(index);
 }
 
 float LargestScale(const glm::mat3& turn) {
@@ -204,15 +215,15 @@ void ParticleSystem::Draw(DrawContext& context) const {
   const float sizeScale = local ? LargestScale(turn) : 1.0f;
 
   _drawOrder.clear();
+  _drawOrder.reserve(particles.size());
+  _worldPositions.resize(particles.size());
+  const bool sorted = effect.blend == ParticleBlend::Alpha;
   for (size_t i = 0; i < particles.size(); ++i) {
-    const glm::vec3 world = glm::vec3(toWorld * glm::vec4(particles[i].position, 1));
-    _drawOrder.emplace_back(context.camera.Depth(world), i);
+    _worldPositions[i] = glm::vec3(toWorld * glm::vec4(particles[i].position, 1));
+    _drawOrder.push_back(sorted ? FarFirstKey(context.camera.Depth(_worldPositions[i]), i) : i);
   }
   // Far to near, so that see-through particles blend over those behind them.
-  if (effect.blend == ParticleBlend::Alpha) {
-    std::sort(_drawOrder.begin(), _drawOrder.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-  }
+  if (sorted) std::sort(_drawOrder.begin(), _drawOrder.end());
 
   ParticleBatch& batch = context.frame.particles.Add();
   batch.shape = effect.look;
@@ -223,11 +234,12 @@ void ParticleSystem::Draw(DrawContext& context) const {
   batch.planeX = glm::normalize(GetTransform().Right());
   batch.planeZ = glm::normalize(GetTransform().Forward());
   batch.instances.reserve(particles.size());
-  for (const auto& [depth, index] : _drawOrder) {
+  for (const uint64_t key : _drawOrder) {
+    const auto index = static_cast<size_t>(key & 0xffffffffU);
     const Particle& particle = particles[index];
     const float life = particle.Life();
     ParticleInstance& instance = batch.instances.emplace_back();
-    const glm::vec3 world = glm::vec3(toWorld * glm::vec4(particle.position, 1));
+    const glm::vec3& world = _worldPositions[index];
     const float size = particle.size * effect.sizeOverLife.Evaluate(life) * sizeScale;
     instance.positionSize = glm::vec4(world, size);
     glm::vec4 color = particle.color * effect.colorOverLife.Evaluate(life);

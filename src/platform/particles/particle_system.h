@@ -89,7 +89,9 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Drawable> {
   bool _finishPending = false;
   float _delayLeft = 0;
   float _time = 0;
-  mutable std::vector<std::pair<float, size_t>> _drawOrder;
+  // Drawing's scratch space, kept so that a frame allocates nothing.
+  mutable std::vector<uint64_t> _drawOrder;
+  mutable std::vector<glm::vec3> _worldPositions;
 };
 
 }  // namespace hoopcraft::platform
