@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "app/game_app.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/app/runner.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
@@ -56,6 +57,16 @@ double ProcessSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Makes every clip now (waiting for any the mixer's worker is making): otherwise the worker,
+// which makes them all at start-up, would still be at it beside the frames measured.
+void MakeEveryClip(const platform::AssetRegistry& assets) {
+  for (const auto& [name, asset] : assets.All()) {
+    if (const auto* clip = dynamic_cast<const platform::AudioClip*>(asset.get())) {
+      benchmark::DoNotOptimize(clip->Samples().size());
+    }
+  }
+}
+
 struct Court {
   bench::ScratchDirectory dir;
   std::optional<GameApp> game;
@@ -78,6 +89,7 @@ void BM_CourtFrame(benchmark::State& state) {
   GameApp& game = *court.game;
   game.Start();
   platform::Engine& engine = game.GetEngine();
+  MakeEveryClip(engine.Assets());
   platform::Runner runner(engine);
   runner.Step(2);
   SystemAt(engine, "Effects/Rain").Stop(true, true);
@@ -128,6 +140,7 @@ void BM_ReadBack(benchmark::State& state) {
     return;
   }
   court.game->Start();
+  MakeEveryClip(court.game->GetEngine().Assets());
   platform::Runner(court.game->GetEngine()).Step(10);
   for (auto _ : state) {
     benchmark::DoNotOptimize(court.game->GetGraphics().renderer->ReadPixels());
