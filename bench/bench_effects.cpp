@@ -96,7 +96,7 @@ void BM_CourtFrame(benchmark::State& state) {
   if (state.range(2) != 0) {
     KeepPlaying(engine, "Effects/Rain", 5);
     KeepPlaying(engine, "Game/Courts/Court1/Camera/Confetti", 2);
-    KeepPlaying(engine, "Game/Courts/Court1/Hoop/Circle/Default", 0.7f);
+    KeepPlaying(engine, "Game/Courts/Court1/Turntable/Hoop/Circle/Default", 0.7f);
   }
   // Two seconds: the rain has reached the floor and the confetti is in the air.
   runner.Step(120);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "app/swipe_shot_advisor.h"
+#include "blockers/hoop_blocker.h"
+#include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
 #include "core/percentage.h"
 #include "input/power_bar.h"
@@ -14,6 +16,7 @@
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
+#include "platform/storage/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "shooting/shooter.h"
@@ -31,6 +34,8 @@ using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 constexpr float kWeakestSwipe = 1;
 // How long a tap that the game has not answered yet waits before it is tried again.
 constexpr double kTapAgainSeconds = 0.5;
+// How often a patient bot looks again at the obstacles it waits for.
+constexpr double kLookAgainSeconds = 0.1;
 
 }  // namespace
 
@@ -80,8 +85,11 @@ bool Bot::Play(double stallSeconds) {
       break;
     }
   }
-  // The last level's line waits for the frame after its end.
-  if (!stalled) runner.Step();
+  // The last level's line waits for its save, and for the frame after its end.
+  if (!stalled) {
+    if (auto* store = _engine.Service<platform::PersistentStore>()) store->WaitForDisk();
+    runner.Step();
+  }
   _summary.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (stalled) {
@@ -93,7 +101,7 @@ bool Bot::Play(double stallSeconds) {
 }
 
 bool Bot::Done() const {
-  if (_options.throws > 0 && static_cast<int>(_throws.size()) >= _options.throws) return true;
+  if (_options.throws > 0 && _judgedThrows >= _options.throws) return true;
   return _summary.levelsWon + _summary.levelsLost >= _options.levels;
 }
 
@@ -119,14 +127,36 @@ void Bot::HandleGameState(const std::string& state) {
   (won ? _summary.levelsWon : _summary.levelsLost) += 1;
   // The level ends inside the result of its last throw: its line comes after that throw's.
   const int32_t level = _engine.Assets().Get<platform::Variable<int32_t>>("currentLevel").Value();
-  _levelLineTimer = _engine.Timers().After(
-      0, [this, won, level] { Print(fmt::format("level {} {}", level, won ? "won" : "lost")); });
+  PrintLevelEndWhenSaved(fmt::format("level {} {}", level, won ? "won" : "lost"));
   if (Done()) return;
   // The panel shows a second after the level's end; the button is tapped once it is there.
   _tapTimer = _engine.Timers().After(1.0 + _options.thinkSeconds, [this, won] {
     TapWhile(won ? kNextLevelButton : kRetryButton,
              [this, won] { return InState(won ? GameState::GameComplete : GameState::GameOver); });
   });
+}
+
+void Bot::PrintLevelEndWhenSaved(const std::string& line) {
+  if (_holding) {
+    _heldLines.push_back(line);
+    return;
+  }
+  // The level ends inside its last throw's result, whose line may come after this one: the
+  // level's line waits for the next frame, then for the save, and holds back every line after
+  // it meanwhile.
+  auto* store = _engine.Service<platform::PersistentStore>();
+  _levelLineTimer =
+      _engine.Timers().EveryFrame([this, store, line, first = true](float /*deltaTime*/) mutable {
+        if (first) {
+          first = false;
+          _holding = true;
+          _heldLines.insert(_heldLines.begin(), line);
+        }
+        if (store != nullptr && store->Saving()) return;
+        _holding = false;
+        _levelLineTimer.Dispose();
+        for (const std::string& held : std::exchange(_heldLines, {})) Emit(held);
+      });
 }
 
 void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
@@ -138,7 +168,10 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
   };
   platform::GameObject* control = _engine.Find(path);
   const auto* rect = control ? control->GetComponent<platform::RectTransform>() : nullptr;
-  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive()) {
+  // Like a player who waits for the game to say it has saved, it moves on only once the last
+  // level's line is out: a kill then never takes more than the level end just saved.
+  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive() ||
+      _levelLineTimer.IsActive()) {
     again();
     return;
   }
@@ -151,6 +184,7 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
 // ---- Throws ----------------------------------------------------------------------------------
 
 void Bot::HandleBallCreated() {
+  _ballReadyFrame = _engine.Time().FrameCount();
   // The shooter writes the required strength right after this: read it at the throw.
   _throwTimer = _engine.Timers().After(_options.thinkSeconds, [this] { ThrowBall(); });
 }
@@ -160,6 +194,12 @@ void Bot::ThrowBall() {
   if (shooter == nullptr || !shooter->IsBallWaiting()) return;
   if (_scriptStepper.IsActive()) {
     HandleBallCreated();
+    return;
+  }
+  const double waited = static_cast<double>(_engine.Time().FrameCount() - _ballReadyFrame) *
+                        platform::Runner::kFrameSeconds;
+  if (waited < _options.thinkSeconds + _options.patienceSeconds && !ObstaclesClear()) {
+    _throwTimer = _engine.Timers().After(kLookAgainSeconds, [this] { ThrowBall(); });
     return;
   }
   _aiming = {};
@@ -174,6 +214,18 @@ void Bot::ThrowBall() {
     const Shooter* waiting = Shooter::Active(_engine);
     if (waiting != nullptr && waiting->IsBallWaiting()) HandleBallCreated();
   });
+}
+
+bool Bot::ObstaclesClear() const {
+  for (const auto& root : _engine.Roots()) {
+    for (const HumanBlocker* defender : root->GetComponentsInChildren<HumanBlocker>()) {
+      if (defender->IsBlocking()) return false;
+    }
+    for (const HoopBlocker* hoop : root->GetComponentsInChildren<HoopBlocker>()) {
+      if (hoop->IsBlocking()) return false;
+    }
+  }
+  return true;
 }
 
 void Bot::HandleGestureEnd(const glm::vec2& strength) {
@@ -196,7 +248,8 @@ void Bot::HandleResult(platform::GameObject* ball, bool scored) {
   shot.scored = scored;
   if (scored) ++_summary.baskets;
   _lastProgressFrame = _engine.Time().FrameCount();
-  _throws.push_back(shot);
+  ++_judgedThrows;
+  if (_options.keepThrows) _throws.push_back(shot);
   Print(Describe(shot));
 }
 
@@ -249,7 +302,16 @@ std::string Bot::Describe(const Summary& summary) {
       summary.ThrowsPerSecond());
 }
 
-void Bot::Print(const std::string& line) const {
+void Bot::Print(const std::string& line) {
+  // Behind a level's line that waits for its save, so that the lines keep their order.
+  if (_holding) {
+    _heldLines.push_back(line);
+    return;
+  }
+  Emit(line);
+}
+
+void Bot::Emit(const std::string& line) const {
   if (_print) _print(line);
 }
 

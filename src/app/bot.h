@@ -29,6 +29,14 @@ class PowerBar;
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
 // The strength it aims for is rounded to whole points and kept within what a swipe can give; the
 // strength it reports is the one the power bar raised.
+//
+// Its line for a level's end ("level 7 won") comes once the game's save of that end is written
+// (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
+// it has printed survives a kill of the game, and a kill takes at most the one after it.
+//
+// With patience it waits, as a careful player would, for a clear moment before it swipes: while
+// the defender or the turning hoop of the court in play acts, it holds the ball, for at most
+// `patienceSeconds`.
 class Bot {
  public:
   struct Options {
@@ -39,9 +47,14 @@ class Bot {
     double thinkSeconds = 0.3;
     // Stops after this many judged throws as well (0: no limit).
     int throws = 0;
+    // Game seconds it waits at most, once a ball is ready, for the obstacles to stop acting
+    // (0: it never waits for them).
+    double patienceSeconds = 0;
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
+    // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
+    bool keepThrows = true;
   };
 
   struct Throw {
@@ -91,8 +104,13 @@ class Bot {
   using Step = Helpers::StrengthSwipe::Step;
 
   void HandleGameState(const std::string& state);
+  // Prints the level's line once the game has saved its end (it saves inside the state change,
+  // perhaps after this bot has heard it), and holds the lines after it until then.
+  void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
+  // No obstacle of the court in play is acting.
+  bool ObstaclesClear() const;
   void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
@@ -106,7 +124,8 @@ class Bot {
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
-  void Print(const std::string& line) const;
+  void Print(const std::string& line);
+  void Emit(const std::string& line) const;
 
   platform::Engine& _engine;
   Options _options;
@@ -120,6 +139,8 @@ class Bot {
   Throw _aiming;
   bool _swiping = false;
   int _throwsInLevel = 0;
+  int64_t _ballReadyFrame = 0;
+  int _judgedThrows = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;
   size_t _scriptStep = 0;
@@ -130,6 +151,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // While a level's line waits for its save: that line first, then every line after it.
+  bool _holding = false;
+  std::vector<std::string> _heldLines;
 };
 
 }  // namespace hoopcraft

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/automation_console.h"
 #include "app/bot.h"
 #include "app/data_directory.h"
+#include "app/data_directory_lock.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "platform/app/build_flags.h"
@@ -37,6 +39,7 @@ struct Flags {
   float skill = 1;
   int levels = 5;
   bool lowGraphics = hoopcraft::platform::kGlesBuild;
+  double patience = 0;
 };
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -71,13 +74,15 @@ std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flag
 struct BotTexts {
   std::optional<std::string> skill;
   std::optional<std::string> levels;
+  std::optional<std::string> patience;
 };
 
 // Empty when all is well, else the message.
 std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
-  if ((texts.skill || texts.levels) && !flags.autoplay) {
-    return fmt::format("{} is a setting of the bot: add --autoplay",
-                       texts.skill ? "--skill" : "--levels");
+  if ((texts.skill || texts.levels || texts.patience) && !flags.autoplay) {
+    return fmt::format("{} is a setting of the bot: add --autoplay", texts.skill    ? "--skill"
+                                                                     : texts.levels ? "--levels"
+                                                                                    : "--patience");
   }
   if (texts.skill) {
     const auto value = ParseNumber<float>(*texts.skill);
@@ -92,6 +97,14 @@ std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
       return fmt::format("--levels: \"{}\" is not a number of levels (1 or more)", *texts.levels);
     }
     flags.levels = *value;
+  }
+  if (texts.patience) {
+    const auto value = ParseNumber<double>(*texts.patience);
+    if (!value || !(*value >= 0 && *value <= 60)) {
+      return fmt::format("--patience: \"{}\" is not a number of seconds from 0 to 60",
+                         *texts.patience);
+    }
+    flags.patience = *value;
   }
   if (flags.autoplay && !flags.headless) return "--autoplay needs --headless for now";
   if (flags.autoplay && flags.frames) return "--autoplay plays whole levels: leave out --frames";
@@ -192,7 +205,8 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.lowGraphics = flags.lowGraphics;
     graphics.window.size = flags.windowSize;
-    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
+    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true,
+                                             hoopcraft::GameApp::EventRecording::Recent},
                  graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
@@ -211,8 +225,13 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   hoopcraft::Bot::Options options;
   options.skill = flags.skill;
   options.levels = flags.levels;
-  hoopcraft::Bot bot(game.GetEngine(), options,
-                     [](const std::string& line) { fmt::print("{}\n", line); });
+  options.patienceSeconds = flags.patience;
+  options.keepThrows = false;
+  // A line at a time, so that whoever reads the pipe sees each level end as it is printed.
+  hoopcraft::Bot bot(game.GetEngine(), options, [](const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+  });
   const bool played = bot.Play();
   fmt::print("{}\n", hoopcraft::Bot::Describe(bot.Result()));
   return played ? 0 : kBotStalled;
@@ -220,9 +239,12 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
+  // Only the console reads the recorded events back.
+  const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
+                                          : hoopcraft::GameApp::EventRecording::Recent;
   hoopcraft::platform::GraphicsOptions graphics = hoopcraft::GameApp::Headless();
   graphics.lowGraphics = flags.lowGraphics;
-  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true}, graphics);
+  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true, recording}, graphics);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -282,6 +304,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("S");
   app.add_option("--levels", bot.levels, "Levels the bot plays before it stops (default 5)")
       ->type_name("N");
+  app.add_option("--patience", bot.patience,
+                 "Seconds the bot waits at most for the defender and the turning hoop to stop "
+                 "acting before it swipes (default 0: it does not wait)")
+      ->type_name("S");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -309,6 +335,14 @@ int Run(const Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
     return kUsageError;
   }
+  // Held until the game ends: a second game on the same directory would overwrite this one's
+  // progress.
+  const auto lock = hoopcraft::DataDirectoryLock::Acquire(dataDir.path);
+  if (!lock.Error().empty()) {
+    fmt::print(stderr, "hoopcraft: {}\n", lock.Error());
+    return kUsageError;
+  }
+  if (!lock.Warning().empty()) fmt::print(stderr, "hoopcraft: warning: {}\n", lock.Warning());
   if (!flags.headless) return RunWindowed(flags, std::move(*content), dataDir.path);
   return RunHeadless(flags, std::move(*content), dataDir.path);
 }

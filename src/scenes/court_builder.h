@@ -12,16 +12,18 @@ namespace hoopcraft {
 //                             level's referee, which may end the level)
 //     Camera                  tagged "MainCamera"; frames the hoop and every shooting area
 //     Ground                  tag "Ground"
-//     Hoop                    faces away from the shooting areas (turn it, not its Model)
-//       Model                 the visible hoop, in one piece: what a bomb's explosion hides and
-//                             a hit wobbles (its own rotation is the wobble's)
-//         Rim                 tag "Rim": a ring of small spheres
-//           Net               ClothNet, AddToClothList
-//         Backboard           tag "Backboard"
-//         Pole, Arm
-//       ScoreCheckTop         trigger, tag "ScoreCheck/Top", just above the ring
-//       ScoreCheckBottom      trigger, tag "ScoreCheck/Bottom", under the ring, in the net
-//       Target                the hoop's target point
+//     Turntable               at the ring's centre (HoopTurntable); the hoop stand turns with it
+//       Hoop                  faces away from the shooting areas
+//         Model               the visible hoop, in one piece: what a bomb's explosion hides and
+//                             a hit wobbles (its own rotation is the wobble's: turn the
+//                             Turntable, never the Model)
+//           Rim               tag "Rim": a ring of small spheres
+//             Net             ClothNet, AddToClothList
+//           Backboard         tag "Backboard"
+//           Pole, Arm
+//         ScoreCheckTop       trigger, tag "ScoreCheck/Top", just above the ring
+//         ScoreCheckBottom    trigger, tag "ScoreCheck/Bottom", under the ring, in the net
+//         Target              the hoop's target point
 //     ShootingAreas
 //       Area1 … AreaN         box volumes (no physics); their top faces are shooting places
 //     Ball                    the ball template, switched off: RigidBody, SphereCollider, Ball,

@@ -76,10 +76,10 @@ class Effects {
   }
 
   void AddToHoop() {
-    GameObject& hoopObject = Find("Hoop");
+    GameObject& hoopObject = Find("Turntable/Hoop");
     auto& hoop = hoopObject.AddComponent<Hoop>();
     hoop.onBombExploded = _wire.Channel<GameObject*>("onBombExploded");
-    for (const char* part : {"Hoop/Model/Rim", "Hoop/Model/Backboard"}) {
+    for (const char* part : {"Turntable/Hoop/Model/Rim", "Turntable/Hoop/Model/Backboard"}) {
       Find(part).AddComponent<HoopCollisionAnimation>();
     }
     const Content::Hoop& shape = _content.hoop;

@@ -11,7 +11,7 @@ namespace hoopcraft {
 //     Camera                  + CameraController: shakes on each basket and bomb explosion
 //       Confetti              Confetti, its cheer (AudioSource) and the left cannon; child
 //                             "Right", the right cannon: low in the view, firing up and inwards
-//     Hoop                    + Hoop: the explosion hides Model and plays Explode
+//     Turntable/Hoop          + Hoop: the explosion hides Model and plays Explode
 //       Model/Rim             + HoopCollisionAnimation (wobbles Model)
 //       Model/Backboard       + HoopCollisionAnimation
 //       Explode               the hoop's explosion, in the court's rim and board colours

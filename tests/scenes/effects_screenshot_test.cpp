@@ -67,7 +67,7 @@ class EffectsScreenshotTest : public ::testing::Test {
     return glm::vec2(camera->WorldToScreenPoint(point));
   }
   GameObject& Court() { return *world->Zone(1); }
-  glm::vec3 Ring() { return Court().FindChild("Hoop")->GetTransform().Position(); }
+  glm::vec3 Ring() { return Court().FindChild("Turntable/Hoop")->GetTransform().Position(); }
   platform::ParticleSystem& Rain() {
     return *world->engine.Find("Effects/Rain")->GetComponent<platform::ParticleSystem>();
   }
@@ -123,7 +123,7 @@ TEST_F(EffectsScreenshotTest, ABombBlowsTheHoopApartInFireDebrisAndSmoke) {
   world->engine.Assets().Get<platform::EventChannel<GameObject*>>("onBombExploded").Raise(nullptr);
   world->runner.Step(std::getenv("BOMB_FRAMES") ? std::atoi(std::getenv("BOMB_FRAMES")) : 27);
   const Picture after = Shoot("effects_explosion.png");
-  ASSERT_FALSE(Court().FindChild("Hoop/Model")->ActiveSelf()) << "the hoop is gone";
+  ASSERT_FALSE(Court().FindChild("Turntable/Hoop/Model")->ActiveSelf()) << "the hoop is gone";
   const glm::vec2 centre = ScreenOf(Ring());
   const float reach = glm::length(ScreenOf(Ring() + glm::vec3(2.5f, 0, 0)) - centre);
   const Changes changes =
