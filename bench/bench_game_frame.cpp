@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,19 @@ Figures Summarise(std::vector<double> millis, int samples) {
           millis[millis.size() / 2], samples};
 }
 
-std::pair<Figures, Figures> Measure(const hoopcraft::platform::GraphicsSettings& settings) {
+// A setting as the command line gives it.
+struct Setting {
+  const char* name;
+  bool lowGraphics;
+  std::optional<int> msaaSamples;
+};
+
+std::pair<Figures, Figures> Measure(const Setting& setting) {
   GameDriver::Options options;
   options.graphics.headless = false;
   options.graphics.window.size = {1280, 720};
-  options.graphics.settings = settings;
+  options.graphics.lowGraphics = setting.lowGraphics;
+  options.graphics.msaaSamples = setting.msaaSamples;
   options.paced = false;
   GameDriver game(options);
   const int samples = game.Game().GetGraphics().window->MsaaSamples();
@@ -74,18 +83,14 @@ int main() {
               std::getenv("SDL_VIDEODRIVER"), kFrames);
   std::printf("  %-22s %8s   %-17s %-17s\n", "", "samples", "ball waiting", "ball in flight");
   std::printf("  %-22s %8s   %8s %8s %8s %8s\n", "", "", "mean", "median", "mean", "median");
-  struct Setting {
-    const char* name;
-    hoopcraft::platform::GraphicsSettings settings;
-  };
   const Setting settings[] = {
-      {"--msaa 4 (default)", {false, 4}},
-      {"--msaa 2", {false, 2}},
-      {"--msaa 0", {false, 0}},
-      {"--graphics low", {true, std::nullopt}},
+      {"--msaa 4 (default)", false, 4},
+      {"--msaa 2", false, 2},
+      {"--msaa 0", false, 0},
+      {"--graphics low", true, std::nullopt},
   };
   for (const Setting& setting : settings) {
-    const auto [waiting, flying] = Measure(setting.settings);
+    const auto [waiting, flying] = Measure(setting);
     std::printf("  %-22s %8d   %8.2f %8.2f %8.2f %8.2f\n", setting.name, waiting.samples,
                 waiting.mean, waiting.median, flying.mean, flying.median);
   }

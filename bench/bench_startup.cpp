@@ -48,7 +48,7 @@ GameDriver::Options Windowed(const std::string& dataDir) {
   GameDriver::Options options;
   options.graphics.headless = false;
   options.graphics.window.size = {kWidth, kHeight};
-  options.graphics.settings.msaaSamples = kSamples;
+  options.graphics.msaaSamples = kSamples;
   options.oneLevel = false;
   options.dataDir = dataDir;
   options.asTheWindowedGame = true;

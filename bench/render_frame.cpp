@@ -85,7 +85,7 @@ std::optional<Graphics> InstallOffscreenGraphics(Engine& engine, benchmark::Stat
   GraphicsOptions options;
   options.window.videoDriver = "offscreen";
   options.window.size = {1280, 720};
-  options.settings.msaaSamples = static_cast<int>(state.range(0));
+  options.msaaSamples = static_cast<int>(state.range(0));
   try {
     return InstallGraphics(engine, options);
   } catch (const DisplayError& error) {

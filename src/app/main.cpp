@@ -17,6 +17,7 @@
 #include "app/data_directory_lock.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/window.h"
 #include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
@@ -35,11 +36,12 @@ struct Flags {
   std::optional<std::string> contentFile;
   bool automation = false;
   hoopcraft::WindowedGame::Options window;
-  hoopcraft::platform::GraphicsSettings graphics;
   std::optional<glm::ivec2> windowSize;
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  bool lowGraphics = hoopcraft::platform::kGlesBuild;
+  std::optional<int> msaaSamples;
   double patience = 0;
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> analyticsUrl;
@@ -103,6 +105,28 @@ std::string ReadMode(const std::optional<std::string>& mode) {
   if (!mode || *mode == "swipe") return {};
   if (*mode == "tap") return "--mode tap: tap mode is not available yet";
   return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
+}
+
+// Empty when all is well, else the message.
+std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flags) {
+  if (!graphics) return {};
+  if (*graphics == "low" || *graphics == "high") {
+    flags.lowGraphics = *graphics == "low" || hoopcraft::platform::kGlesBuild;
+    return {};
+  }
+  return fmt::format("--graphics: \"{}\" is not a graphics mode (low or high)", *graphics);
+}
+
+// Empty when all is well, else the message.
+std::string ReadMsaa(const std::optional<std::string>& msaa, Flags& flags) {
+  if (!msaa) return {};
+  const auto samples = ParseNumber<int>(*msaa);
+  if (!samples || !hoopcraft::platform::GraphicsSettings::IsMsaaSetting(*samples)) {
+    return fmt::format("--msaa: \"{}\" is not a multisampling setting (0, 2 or 4)", *msaa);
+  }
+  if (flags.headless) return "--msaa sets the window's multisampling, which --headless turns off";
+  flags.msaaSamples = *samples;
+  return {};
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -221,32 +245,6 @@ std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flag
   return {};
 }
 
-// The graphics settings as typed, read after CLI11 has parsed the line.
-struct GraphicsTexts {
-  std::optional<std::string> quality;
-  std::optional<std::string> msaa;
-};
-
-// Empty when all is well, else the message.
-std::string ReadGraphics(const GraphicsTexts& texts, Flags& flags) {
-  if (texts.quality) {
-    if (*texts.quality != "low" && *texts.quality != "high") {
-      return fmt::format("--graphics: \"{}\" is not a graphics setting (low or high)",
-                         *texts.quality);
-    }
-    flags.graphics.lowGraphics = *texts.quality == "low";
-  }
-  if (texts.msaa) {
-    const auto samples = ParseNumber<int>(*texts.msaa);
-    if (!samples || !hoopcraft::platform::GraphicsSettings::IsMsaaSetting(*samples)) {
-      return fmt::format("--msaa: \"{}\" is not a multisampling setting (0, 2 or 4)", *texts.msaa);
-    }
-    if (flags.headless) return "--msaa sets the window's multisampling, which --headless turns off";
-    flags.graphics.msaaSamples = *samples;
-  }
-  return {};
-}
-
 std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
                                         : hoopcraft::ContentLoader::BuiltIn();
@@ -265,7 +263,8 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   std::optional<hoopcraft::GameApp> game;
   try {
     hoopcraft::platform::GraphicsOptions graphics;
-    graphics.settings = flags.graphics;
+    graphics.lowGraphics = flags.lowGraphics;
+    graphics.msaaSamples = flags.msaaSamples;
     graphics.window.size = flags.windowSize;
     // The windowed game always opens on its splash.
     game.emplace(GameOptions(flags, std::move(content), dataDir, true,
@@ -306,7 +305,10 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
                                           : hoopcraft::GameApp::EventRecording::Recent;
-  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording));
+  hoopcraft::platform::GraphicsOptions graphics = hoopcraft::GameApp::Headless();
+  graphics.lowGraphics = flags.lowGraphics;
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording),
+                          graphics);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -346,15 +348,17 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
-  std::optional<std::string> screenshotFrames;
-  AddScreenshotFlags(app, flags, screenshotFrames);
-  GraphicsTexts graphics;
-  app.add_option("--graphics", graphics.quality,
-                 "Graphics: high (default) or low, for slow machines (no multisampling, no bloom)")
-      ->type_name("LEVEL");
-  app.add_option("--msaa", graphics.msaa,
+  std::optional<std::string> graphics;
+  app.add_option("--graphics", graphics,
+                 "Graphics: high (default) or low, for slow machines: no bloom's glow, and no "
+                 "multisampling unless --msaa asks for it")
+      ->type_name("MODE");
+  std::optional<std::string> msaa;
+  app.add_option("--msaa", msaa,
                  "Multisampling samples per pixel: 0, 2 or 4 (default 4; 0 with --graphics low)")
       ->type_name("N");
+  std::optional<std::string> screenshotFrames;
+  AddScreenshotFlags(app, flags, screenshotFrames);
   std::optional<std::string> windowSize;
   app.add_option("--window-size", windowSize,
                  "Open the window at this size (default: the size it was left at, else the "
@@ -391,9 +395,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     return kUsageError;
   }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadGraphics(graphics, flags), ReadWindowSize(windowSize, flags),
-        ReadBotNumbers(bot, flags), ReadServiceAddresses(flags)}) {
+       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadGraphics(graphics, flags),
+        ReadMsaa(msaa, flags), ReadScreenshot(screenshotFrames, flags),
+        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
+        ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

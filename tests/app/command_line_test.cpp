@@ -42,7 +42,7 @@ TEST(CommandLineTest, BadFlagValuesExitWithStatus2AndSayWhatIsWrong) {
       {{"--headless", "--msaa", "2"},
        "--msaa sets the window's multisampling, which --headless turns off"},
       {{"--headless", "--graphics", "ultra"},
-       "--graphics: \"ultra\" is not a graphics setting (low or high)"},
+       "--graphics: \"ultra\" is not a graphics mode (low or high)"},
   };
   for (const BadFlagCase& each : cases) {
     SCOPED_TRACE(::testing::PrintToString(each.args));

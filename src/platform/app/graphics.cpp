@@ -15,7 +15,8 @@ namespace hoopcraft::platform {
 
 Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
   Graphics graphics;
-  graphics.settings = options.settings;
+  const GraphicsSettings& settings = engine.SetService(
+      std::make_unique<GraphicsSettings>(options.lowGraphics || kGlesBuild, options.msaaSamples));
   // Drawn while the window opens, which takes the main thread a good part of the start-up.
   std::future<std::unique_ptr<IconAtlas>> icons;
   if (!options.headless) icons = IconAtlas::BuildInBackground();
@@ -25,10 +26,10 @@ Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
         &engine.SetService<Renderer>(std::make_unique<NullRenderer>(options.headlessScreen));
   } else {
     WindowOptions window = options.window;
-    window.msaaSamples = options.settings.MsaaSamples();
+    window.msaaSamples = settings.MsaaSamples();
     graphics.window = &engine.SetService(std::make_unique<Window>(engine, window));
-    graphics.renderer = &engine.SetService<Renderer>(
-        std::make_unique<GlRenderer>(*graphics.window, options.settings));
+    graphics.renderer =
+        &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window, settings));
   }
   if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
   if (!engine.Service<Keyboard>()) engine.SetService(std::make_unique<Keyboard>(engine));
