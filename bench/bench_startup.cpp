@@ -9,7 +9,8 @@
 //     the median.
 //  2. peak memory (VmHWM) after 600 frames at the game's 60 a second: the splash, then the
 //     game scene, where the game taps TAP TO PLAY and throws the balls that come in the time
-//     left. Also the heap in use at the end, and the longest of those frames.
+//     left; also with --graphics low. The heap in use at the end, and the longest of those
+//     frames.
 // Without $SDL_VIDEODRIVER it runs on the offscreen driver (no display needed), and without
 // $SDL_AUDIODRIVER on SDL's dummy sound driver, as the tests do: on a machine with no sound card
 // the search for one would otherwise be timed too.
@@ -75,8 +76,10 @@ int FirstFrameChild(const std::string& dataDir) {
   return 0;
 }
 
-int MemoryChild(const std::string& dataDir) {
-  GameDriver game(Windowed(dataDir));
+int MemoryChild(const std::string& dataDir, bool lowGraphics) {
+  GameDriver::Options options = Windowed(dataDir);
+  options.graphics.lowGraphics = lowGraphics;
+  GameDriver game(options);
   game.Step();
   hoopcraft::bench::ReportFirstFrame();
   const int64_t end = game.GetEngine().Time().FrameCount() + kMemoryFrames - 1;
@@ -166,7 +169,8 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--child") {
     if (std::string(argv[2]) == "first-frame") return FirstFrameChild(argv[3]);
-    if (std::string(argv[2]) == "memory") return MemoryChild(argv[3]);
+    if (std::string(argv[2]) == "memory") return MemoryChild(argv[3], false);
+    if (std::string(argv[2]) == "memory-low") return MemoryChild(argv[3], true);
     return 2;
   }
   const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -207,9 +211,13 @@ int main(int argc, char** argv) {
 
   const Launch bareMemory = bareRun(kMemoryFrames);
   const Launch gameMemory = gameRun("memory");
+  const Launch lowMemory = gameRun("memory-low");
   std::printf("  peak memory after %d frames           bare %7.1f MB   game %7.1f MB   %.2fx\n",
               kMemoryFrames, bareMemory.peakKib / 1024.0, gameMemory.peakKib / 1024.0,
               static_cast<double>(gameMemory.peakKib) / static_cast<double>(bareMemory.peakKib));
+  std::printf("    the game with --graphics low (no bloom, no multisampling)   %7.1f MB   %.2fx\n",
+              lowMemory.peakKib / 1024.0,
+              static_cast<double>(lowMemory.peakKib) / static_cast<double>(bareMemory.peakKib));
   std::printf("  heap in use at the end                 bare %7.1f MB   game %7.1f MB\n",
               bareMemory.heapKib / 1024.0, gameMemory.heapKib / 1024.0);
   std::printf(
