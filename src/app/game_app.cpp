@@ -16,6 +16,7 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/economy_builder.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
 
@@ -31,6 +32,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   InstallServices();
   _graphics = platform::InstallGraphics(*_engine, graphics);
   Catalogue::Create(*_engine, options.content.startingValues);
+  EconomyBuilder::AddTo(_scene);
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
   SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));

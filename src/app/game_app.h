@@ -17,8 +17,8 @@ namespace hoopcraft {
 // bot: the engine with its services (stores in the data directory, recording haptics and
 // audio, the log file, the graphics: a window or, headless, the null renderer, so that every
 // run has the same UI), the shared-asset catalogue with the content's starting values, and the
-// game scene built from the content, with the swipe HUD (HudBuilder) and the menus (MenuScene)
-// after the courts.
+// game scene built from the content, with the throwables and the coins (EconomyBuilder) around
+// the courts, and the swipe HUD (HudBuilder) and the menus (MenuScene) after them.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start

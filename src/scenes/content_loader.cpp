@@ -1,5 +1,6 @@
 #include "scenes/content_loader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -101,6 +102,10 @@ class DuplicateKeyFinder {
 constexpr float kLeastShootingDistance = 1.0f;
 // The power bar's largest strength, in percent.
 constexpr float kStrongestSwipe = 100.0f;
+// The court reaches this far beyond its shooting areas and board, and this high over the ring.
+constexpr float kCourtMargin = 2.0f;
+constexpr float kHeadroom = 2.5f;
+constexpr int32_t kMostBasketsPerCoin = 1000;
 
 // The range a number of the content must lie in.
 struct Limits {
@@ -118,10 +123,15 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets"});
+    OnlyKeys(root, "", {"courts", "shooter", "assets", "throwables", "coins"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       ShooterTuning(*shooter, content.shooter);
     }
+    if (const auto throwables = root.find("throwables"); throwables != root.end()) {
+      Throwables(*throwables, content.throwables);
+    }
+    if (const auto coins = root.find("coins"); coins != root.end())
+      CoinTuning(*coins, content.coins);
     Courts(root, content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
   }
@@ -188,6 +198,7 @@ class Checker {
         // A court already at fault would only repeat its faults here.
         if (_faults.size() == faultsBefore) {
           CourtReach(content.courts.back(), Index("courts", i), content.shooter);
+          CourtPlaces(content.courts.back(), Index("courts", i), content.throwables);
         }
       }
     }
@@ -199,9 +210,11 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path, {"name", "look", "hoop", "shootingAreas", "ball", "levels"});
+    OnlyKeys(court, path,
+             {"name", "look", "hoop", "shootingAreas", "ball", "levels", "coinPosition", "bombs"});
     CourtName(court, path, names, out);
     CourtShape(court, path, out);
+    ReadVector<3>(court, path, "coinPosition", out.coinPosition);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
       Fault(Join(path, "levels"), "missing; a court needs at least one level");
@@ -213,6 +226,9 @@ class Checker {
       for (size_t j = 0; j < levels->size(); ++j) {
         Level((*levels)[j], Index(Join(path, "levels"), j), out.levels.emplace_back());
       }
+    }
+    if (const auto bombs = court.find("bombs"); bombs != court.end()) {
+      Bombs(*bombs, Join(path, "bombs"), out);
     }
   }
 
@@ -524,6 +540,236 @@ class Checker {
         }
       }
     }
+  }
+
+  // ---- Coins, bombs and the throwables -------------------------------------------------
+
+  // Reads object[key] into `out` when present and a whole number within low…high.
+  void ReadInteger(const json& object, const std::string& path, std::string_view key, int32_t& out,
+                   int32_t low, int32_t high) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    const std::string at = Join(path, key);
+    const auto value = Integer(*found, at);
+    if (!value) return;
+    if (*value < low || *value > high) {
+      Fault(at, std::to_string(*value) + " must be from " + std::to_string(low) + " to " +
+                    std::to_string(high));
+      return;
+    }
+    out = *value;
+  }
+
+  void CoinTuning(const json& coins, Content::Coins& out) {
+    const std::string path = "coins";
+    if (!IsObject(coins, path, "coin tuning")) return;
+    OnlyKeys(coins, path, {"requiredBasketCountForCoinCreation"});
+    ReadInteger(coins, path, "requiredBasketCountForCoinCreation",
+                out.requiredBasketCountForCoinCreation, 1, kMostBasketsPerCoin);
+  }
+
+  void Throwables(const json& list, std::vector<Content::Throwable>& out) {
+    const std::string path = "throwables";
+    if (!list.is_array()) {
+      Fault(path, "must be a list of throwable objects, not " + Describe(list));
+      return;
+    }
+    if (list.empty()) {
+      Fault(path, "holds no object; the player needs at least one to throw");
+      return;
+    }
+    out.clear();
+    std::map<std::string, size_t> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+      ThrowableEntry(list[i], Index(path, i), names, out.emplace_back());
+    }
+  }
+
+  void ThrowableEntry(const json& item, const std::string& path,
+                      std::map<std::string, size_t>& names, Content::Throwable& out) {
+    if (!IsObject(item, path, "\"name\", \"model\" and its physics")) return;
+    OnlyKeys(item, path, {"name", "model", "radius", "mass", "bounciness"});
+    ThrowableName(item, path, names, out);
+    const auto model = item.find("model");
+    if (model == item.end()) {
+      Fault(Join(path, "model"), "missing; one of " + ModelNames());
+    } else if (const auto known = ModelNamed(*model)) {
+      out.model = *known;
+    } else {
+      Fault(Join(path, "model"),
+            Describe(*model) + " is not a model (known: " + ModelNames() + ")");
+    }
+    ReadFloat(item, path, "radius", out.radius, Between(0.05f, 0.5f));
+    ReadFloat(item, path, "mass", out.mass, Between(0.01f, 20));
+    ReadFloat(item, path, "bounciness", out.bounciness, Between(0, 1));
+  }
+
+  void ThrowableName(const json& item, const std::string& path,
+                     std::map<std::string, size_t>& names, Content::Throwable& out) {
+    const std::string at = Join(path, "name");
+    const auto name = item.find("name");
+    if (name == item.end()) {
+      Fault(at, "missing; every throwable has a name");
+      return;
+    }
+    const std::string text = name->is_string() ? name->get<std::string>() : "";
+    // The name is the template's object name, which paths join with '/'.
+    if (text.empty() || text.find('/') != std::string::npos) {
+      Fault(at, "must be a non-empty text without '/', not " + Describe(*name));
+      return;
+    }
+    out.name = text;
+    const size_t index = names.size();
+    if (const auto [first, added] = names.emplace(text, index); !added) {
+      Fault(at, Describe(*name) + " is already the name of throwables[" +
+                    std::to_string(first->second) + "]");
+    }
+  }
+
+  static const std::vector<std::pair<std::string_view, Content::ThrowableModel>>& Models() {
+    using Model = Content::ThrowableModel;
+    static const std::vector<std::pair<std::string_view, Model>> models = {
+        {"basketball", Model::Basketball}, {"volleyball", Model::Volleyball},
+        {"beachBall", Model::BeachBall},   {"tennisBall", Model::TennisBall},
+        {"watermelon", Model::Watermelon}, {"goldenBall", Model::GoldenBall},
+    };
+    return models;
+  }
+
+  static std::optional<Content::ThrowableModel> ModelNamed(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    for (const auto& [name, model] : Models()) {
+      if (value.get<std::string>() == name) return model;
+    }
+    return std::nullopt;
+  }
+
+  static std::string ModelNames() {
+    std::string names;
+    for (const auto& [name, model] : Models())
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+  }
+
+  void Bombs(const json& bombs, const std::string& path, Content::Court& court) {
+    if (!bombs.is_array()) {
+      Fault(path, "must be a list of bombs, not " + Describe(bombs));
+      return;
+    }
+    for (size_t i = 0; i < bombs.size(); ++i) {
+      const std::string at = Index(path, i);
+      Content::Bomb& bomb = court.bombs.emplace_back();
+      if (!IsObject(bombs[i], at, "\"position\" and \"levels\"")) continue;
+      OnlyKeys(bombs[i], at, {"position", "levels"});
+      if (!bombs[i].contains("position")) Fault(Join(at, "position"), "missing");
+      ReadVector<3>(bombs[i], at, "position", bomb.position);
+      BombLevels(bombs[i], Join(at, "levels"), court, bomb);
+    }
+  }
+
+  void BombLevels(const json& bomb, const std::string& path, const Content::Court& court,
+                  Content::Bomb& out) {
+    const auto levels = bomb.find("levels");
+    if (levels == bomb.end()) {
+      Fault(path, "missing; name the levels the bomb lies on");
+      return;
+    }
+    if (!levels->is_array() || levels->empty()) {
+      Fault(path, "must be a list of the court's level numbers (from 1), not " + Describe(*levels));
+      return;
+    }
+    const int32_t count = static_cast<int32_t>(court.levels.size());
+    for (size_t i = 0; i < levels->size(); ++i) {
+      const std::string at = Index(path, i);
+      const auto level = Integer((*levels)[i], at);
+      if (!level) continue;
+      if (*level < 1 || *level > count) {
+        Fault(at, std::to_string(*level) + " is not a level of this court (1 to " +
+                      std::to_string(count) + ")");
+      } else if (std::find(out.levels.begin(), out.levels.end(), *level) != out.levels.end()) {
+        Fault(at, "level " + std::to_string(*level) + " is given twice");
+      } else {
+        out.levels.push_back(*level);
+      }
+    }
+  }
+
+  // Where the coin and the bombs may go, and whether every throwable fits the court's ring:
+  // checks that need the court's whole shape.
+  void CourtPlaces(const Content::Court& court, const std::string& path,
+                   const std::vector<Content::Throwable>& throwables) {
+    const Box3 area = PlayingSpace(court);
+    if (!Inside(area, court.coinPosition, Content::Coins::kTriggerRadius)) {
+      Fault(Join(path, "coinPosition"), OutsideTheCourt(court.coinPosition, area));
+    }
+    for (size_t i = 0; i < court.bombs.size(); ++i) {
+      const std::string at = Join(Index(Join(path, "bombs"), i), "position");
+      const glm::vec3& centre = court.bombs[i].position;
+      if (!Inside(area, centre, Content::Bomb::kRadius)) {
+        Fault(at, OutsideTheCourt(centre, area));
+        continue;
+      }
+      for (size_t j = 0; j < court.shootingAreas.size(); ++j) {
+        if (ReachesShootingArea(centre, court.shootingAreas[j], court.ball.radius)) {
+          Fault(at, "the bomb reaches into shootingAreas[" + std::to_string(j) +
+                        "], where the ball waits to be thrown");
+        }
+      }
+    }
+    const float passage = court.hoop.rimRadius - court.hoop.rimThickness;
+    for (size_t i = 0; i < throwables.size(); ++i) {
+      if (throwables[i].radius >= passage) {
+        Fault(Join(Index("throwables", i), "radius"),
+              Number(throwables[i].radius) + " m leaves no room for it inside the ring of " + path +
+                  " (" + Number(court.hoop.rimRadius) + " m)");
+      }
+    }
+  }
+
+  struct Box3 {
+    glm::vec3 low{0};
+    glm::vec3 high{0};
+  };
+
+  // The space a thrown ball plays in: over the floor spanned by the shooting areas and the
+  // hoop's board, with room to the sides, from the ground up to well above the highest arc.
+  static Box3 PlayingSpace(const Content::Court& court) {
+    Box3 box{court.hoop.position, court.hoop.position};
+    const float board =
+        court.hoop.backboardSize.x / 2 + court.hoop.rimRadius + court.hoop.backboardGap;
+    box.low -= glm::vec3(board, 0, board);
+    box.high += glm::vec3(board, 0, board);
+    for (const Content::ShootingArea& area : court.shootingAreas) {
+      box.low = glm::min(box.low, area.center - area.size / 2.0f);
+      box.high = glm::max(box.high, area.center + area.size / 2.0f);
+    }
+    box.low = glm::vec3(box.low.x - kCourtMargin, 0, box.low.z - kCourtMargin);
+    box.high = glm::vec3(box.high.x + kCourtMargin, court.hoop.position.y + kHeadroom,
+                         box.high.z + kCourtMargin);
+    return box;
+  }
+
+  // The whole sphere lies in the box, resting on the ground at the lowest.
+  static bool Inside(const Box3& box, const glm::vec3& centre, float radius) {
+    const glm::vec3 margin(radius);
+    return glm::all(glm::greaterThanEqual(centre - margin, box.low)) &&
+           glm::all(glm::lessThanEqual(centre + margin, box.high));
+  }
+
+  static std::string OutsideTheCourt(const glm::vec3& centre, const Box3& box) {
+    auto span = [](float low, float high) { return Metres(low) + " to " + Metres(high); };
+    return "[" + Number(centre.x) + ", " + Number(centre.y) + ", " + Number(centre.z) +
+           "] lies outside the court (it must lie wholly within x " + span(box.low.x, box.high.x) +
+           ", y " + span(box.low.y, box.high.y) + ", z " + span(box.low.z, box.high.z) + ")";
+  }
+
+  // The bomb touches the area's box or the space above its top face where the ball is placed.
+  static bool ReachesShootingArea(const glm::vec3& centre, const Content::ShootingArea& area,
+                                  float ballRadius) {
+    const glm::vec3 low = area.center - area.size / 2.0f;
+    const glm::vec3 high = area.center + area.size / 2.0f + glm::vec3(0, 2 * ballRadius, 0);
+    const glm::vec3 nearest = glm::clamp(centre, low, high);
+    return glm::length(centre - nearest) < Content::Bomb::kTriggerRadius;
   }
 
   void Assets(const json& assets, Content& content) {

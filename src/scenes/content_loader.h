@@ -24,18 +24,27 @@ namespace hoopcraft {
 //                   "shootingAreas": [ { "center": [x, y, z], "size": [x, y, z] }, … ],
 //                   "ball": { "radius", "mass", "bounciness" },
 //                   "levels": [ { "requiredBasketCount": 3, "shouldScoreInARow": false,
-//                                 "maxFailedBasketCount": 3 }, … ] }, … ],
+//                                 "maxFailedBasketCount": 3 }, … ],
+//                   "coinPosition": [x, y, z],
+//                   "bombs": [ { "position": [x, y, z], "levels": [2, 5] }, … ] }, … ],
 //     "shooter": { "waitBeforeNextShoot", "waitCameraShake", "shootingHeightOffset": [x, y],
 //                  "shootersMaxDistanceFromTargetPosition", "ballCountToInteractWithNet",
 //                  "shootingRange", "stayInRangePercentage", "targetPositionOffset",
 //                  "shootFromRandomPositions" },
+//     "throwables": [ { "name": "Basketball", "model": "basketball", "radius", "mass",
+//                       "bounciness" }, … ],
+//     "coins": { "requiredBasketCountForCoinCreation": 10 },
 //     "assets": { "<shared variable or constant>": <starting value>, … } }
 // "courts" is required (at least one court, each with a unique name and at least one level);
 // every other key is optional and defaults to the standard court and tuning (Content); the
 // three level rules default to 3, false and 3. A court's shape is checked as a whole: the ball
 // must fit through the ring, and every shooting area must stand on the ground, keep 1 m from
-// the ring and lie within the power bar's reach (a required strength of at most 100). Unknown
-// keys are faults, so that a misspelt rule is not silently ignored.
+// the ring and lie within the power bar's reach (a required strength of at most 100). The coin
+// and the bombs must lie wholly within the court's playing space (over the floor the shooting
+// areas and the board span, 2 m beyond them, up to 2.5 m over the ring), a bomb clear of every
+// shooting area and the space above it where the ball waits; every throwable must fit through
+// every court's ring. "throwables" (in unlock order; the first is the starting ball) may not be
+// empty. Unknown keys are faults, so that a misspelt rule is not silently ignored.
 class ContentLoader {
  public:
   struct Result {

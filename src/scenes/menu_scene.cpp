@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
+#include "scenes/economy_panels.h"
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
@@ -76,7 +77,7 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   Wire(kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear), manager,
        [](UiManager& ui) { ui.ShowOptionsMenu(); });
   Wire(kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause), manager, Pause);
-  kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60});
+  EconomyPanels::CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
   kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
 
   GameObject& level = kit.Placed("Level", panel, kTop, {520, 130}, {0, -230});
@@ -125,16 +126,15 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   kit.Backdrop(panel);
   kit.Card(panel, {900, 1100});
   kit.Badge(panel, Icon::Trophy, Palette::gold, {0, 550});
-  // The level-complete display names the level; the reward bar and the unlocked object come
-  // with it.
-  kit.Label("Title", panel, {840, 130}, {0, 320}, "LEVEL COMPLETE", 76, Palette::ink);
-  kit.Slot("RewardProgress", panel, kCentre, {780, 220}, {0, 110});
-  kit.Slot("RewardObject", panel, kCentre, {420, 300}, {0, 110});
-  kit.Slot("GetReward", panel, kCentre, {560, 140}, {0, -110});
+  // GameCompleteMenu names the level when the panel opens.
+  auto& title = kit.Label("Title", panel, {840, 130}, {0, 330}, "LEVEL COMPLETE", 76, Palette::ink);
   auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
                               Palette::green);
   // The coins the button pays hang on its corner like a price tag.
   kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
+  // The reward bar, the unlocked object and the reward button; the panel's component listens
+  // to the button first, so that the coins are paid before the next level loads.
+  EconomyPanels::LevelComplete(kit, panel, title, next);
   Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
 }
 

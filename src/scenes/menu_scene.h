@@ -16,13 +16,15 @@ class UiManager;
 //   UI                    Canvas, UiManager, OptionsShortcut
 //     MainMenu            MainMenu (level label, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu; PauseGame with the pause panel, time stopped
-//       Coins, DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
+//       Coins             the coin balance (EconomyPanels)
+//       DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted")
 //         Prompt
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame
-//     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
-//                         NextLevel → LoadNextLevel (with an empty Coins place)
+//     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
+//                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
+//                         (with the coins it pays on its corner)
 //     OptionsMenu         Sound, Music, Vibration rows (each an empty Toggle place),
 //                         Back → TurnBackFromOptionsMenu, Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame

@@ -123,7 +123,7 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
         "courts[0].levels[0].maxFailedBasketCount: 4294967296 is out of range"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
-       {"court: unknown key (known here: courts, shooter, assets)",
+       {"court: unknown key (known here: courts, shooter, assets, throwables, coins)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount)"}},
       {"key given twice",

@@ -45,6 +45,10 @@ struct RenderFrame {
   std::vector<MeshDraw> transparentMeshes;
   QuadLayer world;
   QuadLayer overlay;
+  // Solid things held up in the UI, drawn over it: their matrices map into screen pixels
+  // (origin upper left, y down) with z running away from the viewer, and they are lit from the
+  // upper left, in front.
+  std::vector<MeshDraw> overlayMeshes;
 
   void Clear() {
     hasCamera = false;
@@ -52,6 +56,7 @@ struct RenderFrame {
     transparentMeshes.clear();
     world.Clear();
     overlay.Clear();
+    overlayMeshes.clear();
   }
 };
 
