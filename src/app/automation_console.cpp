@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/asset_json.h"
+#include "app/asset_rules.h"
 #include "app/automation_error.h"
 #include "app/automation_request.h"
 #include "app/json_values.h"
@@ -20,6 +21,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
+#include "platform/text/untrusted_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 
@@ -183,7 +185,8 @@ json AutomationConsole::Dispatch(std::string_view line) {
   if (command == commands.end()) {
     std::vector<std::string_view> names;
     for (const Command& each : commands) names.push_back(each.name);
-    throw AutomationError(fmt::format("unknown command \"{}\" (commands: {})", request.Command(),
+    throw AutomationError(fmt::format("unknown command \"{}\" (commands: {})",
+                                      platform::UntrustedText::Printable(request.Command()),
                                       fmt::join(names, ", ")));
   }
   try {
@@ -198,13 +201,19 @@ json AutomationConsole::Dispatch(std::string_view line) {
 
 platform::Asset& AutomationConsole::FindAsset(const std::string& name) const {
   platform::Asset* asset = _engine.Assets().FindAny(name);
-  if (asset == nullptr) throw AutomationError(fmt::format("no shared asset \"{}\"", name));
+  if (asset == nullptr) {
+    throw AutomationError(
+        fmt::format("no shared asset \"{}\"", platform::UntrustedText::Printable(name)));
+  }
   return *asset;
 }
 
 platform::GameObject& AutomationConsole::FindObject(const std::string& path) const {
   platform::GameObject* object = _engine.Find(path);
-  if (object == nullptr) throw AutomationError(fmt::format("no object at \"{}\"", path));
+  if (object == nullptr) {
+    throw AutomationError(
+        fmt::format("no object at \"{}\"", platform::UntrustedText::Printable(path)));
+  }
   return *object;
 }
 
@@ -385,8 +394,11 @@ json AutomationConsole::HandleGet(const AutomationRequest& request) {
 
 json AutomationConsole::HandleSet(const AutomationRequest& request) {
   platform::Asset& asset = FindAsset(request.String("asset"));
-  AssetJson::Write(asset, request.Value("value"),
-                   [this](const std::string& path) { return &FindObject(path); });
+  const AssetJson::ObjectFinder findObject = [this](const std::string& path) {
+    return &FindObject(path);
+  };
+  AssetRules::CheckWrite(asset, request.Value("value"), findObject);
+  AssetJson::Write(asset, request.Value("value"), findObject);
   return {{"value", *AssetJson::Value(asset)}};
 }
 

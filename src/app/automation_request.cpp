@@ -5,51 +5,48 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "app/automation_error.h"
+#include "platform/text/untrusted_text.h"
 
 namespace hoopcraft {
 namespace {
 
 using nlohmann::json;
 
-// nlohmann's messages begin with "[json.exception.parse_error.101] "; the rest says where.
-std::string ParseProblem(const json::parse_error& error) {
-  const std::string_view what = error.what();
-  const size_t end = what.find("] ");
-  return std::string(end == std::string_view::npos ? what : what.substr(end + 2));
-}
-
 // A short form of the given value for messages: long values are cut.
 std::string Shown(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  constexpr size_t kMax = 60;
-  if (text.size() > kMax) text = text.substr(0, kMax) + "…";
-  return text;
+  return platform::UntrustedText::Printable(
+      value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-// How deeply arrays and objects nest in the text, strings skipped. Writing and comparing JSON
-// recurses, so a line of a million "[" must be refused before it is parsed.
-size_t NestingDepth(std::string_view text) {
-  size_t depth = 0;
-  size_t deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      inString = c != '"';
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
+// Notes the first key that an object of the line gives twice: the parsed document would keep
+// only the last, so a script that sets a field twice would not learn which one counted.
+class RepeatedKeyFinder {
+ public:
+  explicit RepeatedKeyFinder(std::optional<std::string>& repeated) : _repeated(repeated) {}
+
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      _objects.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      _objects.pop_back();
+    } else if (event == json::parse_event_t::key && !_repeated) {
+      std::string key = parsed.get<std::string>();
+      if (!_objects.back().insert(key).second) _repeated = std::move(key);
     }
+    return true;
   }
-  return deepest;
-}
 
+ private:
+  std::optional<std::string>& _repeated;
+  std::vector<std::set<std::string>> _objects;
+};
+
+// Writing and comparing JSON recurse, so a line of a million "[" is refused before it is parsed.
 constexpr size_t kMaxNesting = 32;
 
 }  // namespace
@@ -60,14 +57,19 @@ AutomationRequest::AutomationRequest(AutomationRequest&&) noexcept = default;
 AutomationRequest::~AutomationRequest() = default;
 
 AutomationRequest AutomationRequest::Parse(std::string_view line) {
-  if (NestingDepth(line) > kMaxNesting) {
+  if (platform::UntrustedText::JsonNestingDepth(line) > kMaxNesting) {
     throw AutomationError(fmt::format("the command nests deeper than {} levels", kMaxNesting));
   }
   auto parsed = std::make_unique<json>();
+  std::optional<std::string> repeated;
   try {
-    *parsed = json::parse(line);
-  } catch (const json::parse_error& error) {
-    throw AutomationError("not JSON: " + ParseProblem(error));
+    *parsed = json::parse(line, RepeatedKeyFinder(repeated));
+  } catch (const json::exception& error) {
+    throw AutomationError("not JSON: " + platform::UntrustedText::JsonParserMessage(error.what()));
+  }
+  if (repeated) {
+    throw AutomationError(fmt::format("the field \"{}\" is given twice; give each field once",
+                                      platform::UntrustedText::Printable(*repeated)));
   }
   if (!parsed->is_object()) {
     throw AutomationError(
@@ -89,7 +91,8 @@ void AutomationRequest::CheckFields(const std::vector<std::string_view>& allowed
     for (std::string_view each : allowed) known = known || each == name;
     if (known) continue;
     const std::string list = allowed.empty() ? "none" : fmt::format("{}", fmt::join(allowed, ", "));
-    throw AutomationError(fmt::format("unknown field \"{}\" (its fields: {})", name, list));
+    throw AutomationError(fmt::format("unknown field \"{}\" (its fields: {})",
+                                      platform::UntrustedText::Printable(name), list));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "platform/app/window.h"
+#include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
 
 namespace {
@@ -144,7 +145,9 @@ std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
                                         : hoopcraft::ContentLoader::BuiltIn();
   if (result.Ok()) return result.content;
-  const std::string source = flags.contentFile ? *flags.contentFile : "the built-in content";
+  const std::string source = flags.contentFile ? hoopcraft::platform::UntrustedText::Printable(
+                                                     *flags.contentFile, flags.contentFile->size())
+                                               : "the built-in content";
   fmt::print(stderr, "hoopcraft: {} has {} fault{}:\n", source, result.faults.size(),
              result.faults.size() == 1 ? "" : "s");
   for (const std::string& fault : result.faults) fmt::print(stderr, "{}\n", fault);

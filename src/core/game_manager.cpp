@@ -8,6 +8,7 @@
 #include "core/constants/game_state.h"
 #include "core/level_settings.h"
 #include "core/percentage.h"
+#include "core/saturating_counter.h"
 #include "core/zone_settings.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
@@ -18,8 +19,14 @@ namespace hoopcraft {
 
 using Constants::DataKeys;
 using Constants::GameState;
+using Helpers::SaturatingCounter;
 
 namespace {
+
+// The 0-based index of a 1-based zone or level number; numbers of 0 or less are the first.
+int32_t IndexOf(int32_t number) {
+  return number > 0 ? number - 1 : 0;
+}
 
 int32_t SaturateToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -112,14 +119,14 @@ void GameManager::CalculateCurrentLevel() {
   }
   // Only the zones before the current one count; the current zone's size does not matter.
   const size_t before = std::min(static_cast<size_t>(zone - 1), zones.size());
-  int32_t levels = 0;
+  int64_t levels = 0;
   for (size_t i = 0; i < before; ++i) levels += LevelCount(i);
-  currentLevel->SetValue(levels + currentZoneLevel->Value());
+  currentLevel->SetValue(SaturatingCounter::Sum(currentZoneLevel->Value(), levels));
 }
 
 void GameManager::LoadCurrentZoneAndLevel() {
-  const int32_t zoneIndex = std::max(0, currentZone->Value() - 1);
-  const int32_t levelIndex = std::max(0, currentZoneLevel->Value() - 1);
+  const int32_t zoneIndex = IndexOf(currentZone->Value());
+  const int32_t levelIndex = IndexOf(currentZoneLevel->Value());
   for (size_t i = 0; i < zones.size(); ++i) {
     zones[i]->Owner().SetActive(static_cast<int32_t>(i) == zoneIndex);
     const std::vector<LevelSettings*>& levels = zones[i]->levels;
@@ -133,9 +140,8 @@ void GameManager::LoadCurrentZoneAndLevel() {
 void GameManager::HandleNextLevelButtonClicked() {
   // The zone number is inside the content after start-up; the upper bound only guards against
   // a foreign write of `currentZone`.
-  size_t zoneIndex =
-      std::min(static_cast<size_t>(std::max(0, currentZone->Value() - 1)), zones.size() - 1);
-  int32_t levelIndex = std::max(0, currentZoneLevel->Value() - 1) + 1;
+  size_t zoneIndex = std::min(static_cast<size_t>(IndexOf(currentZone->Value())), zones.size() - 1);
+  int32_t levelIndex = IndexOf(currentZoneLevel->Value()) + 1;
   if (levelIndex > LevelCount(zoneIndex) - 1) {
     levelIndex = 0;
     zoneIndex = zoneIndex + 1 > zones.size() - 1 ? 0 : zoneIndex + 1;
@@ -161,17 +167,17 @@ void GameManager::ResetLevelSpecificValues() {
 }
 
 void GameManager::HandleOnShoot(platform::GameObject* /*ball*/) {
-  allShootCount->SetValue(allShootCount->Value() + 1);
-  allShootCountInOneLevel->SetValue(allShootCountInOneLevel->Value() + 1);
+  SaturatingCounter::Add(*allShootCount);
+  SaturatingCounter::Add(*allShootCountInOneLevel);
 }
 
 void GameManager::HandleOnScoredTheShot(platform::GameObject* /*ball*/) {
-  scoredShootCount->SetValue(scoredShootCount->Value() + 1);
-  currentScore->SetValue(currentScore->Value() + 1);
+  SaturatingCounter::Add(*scoredShootCount);
+  SaturatingCounter::Add(*currentScore);
 }
 
 void GameManager::HandleOnMissedTheShot(platform::GameObject* /*ball*/) {
-  missedShootCount->SetValue(missedShootCount->Value() + 1);
+  SaturatingCounter::Add(*missedShootCount);
 }
 
 void GameManager::HandleOnGameStateChanged(const std::string& state) {

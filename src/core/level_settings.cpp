@@ -1,6 +1,7 @@
 #include "core/level_settings.h"
 
 #include "core/constants/game_state.h"
+#include "core/saturating_counter.h"
 
 namespace hoopcraft {
 
@@ -25,7 +26,8 @@ void LevelSettings::HandleGameStateChanged(const std::string& state) {
 }
 
 void LevelSettings::HandleOnScoredTheShot(platform::GameObject* /*ball*/) {
-  const int32_t baskets = scoredShootCountInCurrentLevel->Value() + 1;
+  const int32_t baskets =
+      Helpers::SaturatingCounter::Sum(scoredShootCountInCurrentLevel->Value(), 1);
   scoredShootCountInCurrentLevel->SetValue(baskets);
   if (baskets >= requiredBasketCount) {
     gameState->SetValue(GameState::GameComplete);
@@ -34,7 +36,8 @@ void LevelSettings::HandleOnScoredTheShot(platform::GameObject* /*ball*/) {
 
 void LevelSettings::HandleOnMissedTheShot(platform::GameObject* /*ball*/) {
   if (shouldScoreInARow) scoredShootCountInCurrentLevel->SetValue(0);
-  const int32_t misses = missedShootCountInCurrentLevel->Value() + 1;
+  const int32_t misses =
+      Helpers::SaturatingCounter::Sum(missedShootCountInCurrentLevel->Value(), 1);
   missedShootCountInCurrentLevel->SetValue(misses);
   if (maxFailedBasketCount <= 0) return;
   if (misses >= maxFailedBasketCount) {

@@ -1,10 +1,10 @@
 #include "scenes/content_loader.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <fstream>
-#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "core/constants/game_state.h"
+#include "platform/text/untrusted_text.h"
+#include "scenes/content_keys.h"
 #include "scenes/court_layout.h"
 #include "scenes/default_content.h"
 
@@ -20,99 +22,149 @@ namespace hoopcraft {
 namespace {
 
 using nlohmann::json;
+using platform::UntrustedText;
+
+// Deeper nesting than any content needs; the console's lines nest less still.
+constexpr size_t kMaxNesting = 64;
 
 std::string Describe(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return UntrustedText::Printable(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 std::string Join(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
+  std::string segment = UntrustedText::Printable(key);
+  return path.empty() ? segment : path + "." + segment;
 }
 
 std::string Index(const std::string& path, size_t index) {
   return path + "[" + std::to_string(index) + "]";
 }
 
-// Finds keys given twice in one object while parsing; the parsed document keeps only the
-// last, which would hide the first from every other check.
-class DuplicateKeyFinder {
+// Builds the document from the parser's events, keeping the path of the value being read up to
+// date as it goes (each value only replaces the last segment), so that a fault costs no more
+// than the line it writes. On the way it finds keys given twice in one object (the document
+// keeps only the last, which would hide the first from every other check) and numbers beyond a
+// double's range, and reports a syntax error as a fault of the content.
+class DocumentReader final : public json::json_sax_t {
  public:
-  explicit DuplicateKeyFinder(std::vector<std::string>& faults) : _faults(faults) {}
+  explicit DocumentReader(std::vector<std::string>& faults) : _faults(faults) {}
 
-  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-        CountElement();
-        _frames.emplace_back(false);
-        break;
-      case json::parse_event_t::array_start:
-        CountElement();
-        _frames.emplace_back(true);
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        _frames.pop_back();
-        break;
-      case json::parse_event_t::key:
-        NoteKey(parsed.get<std::string>());
-        break;
-      case json::parse_event_t::value:
-        CountElement();
-        break;
+  // The document, once the parse has succeeded.
+  json& Document() { return _root; }
+
+  bool null() override { return Add(nullptr); }
+  bool boolean(bool value) override { return Add(value); }
+  bool number_integer(number_integer_t value) override { return Add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+  bool number_float(number_float_t value, const string_t& /*text*/) override { return Add(value); }
+  bool string(string_t& value) override { return Add(std::move(value)); }
+  // JSON text holds no binary values; the parser never calls this for it.
+  bool binary(binary_t& /*value*/) override {
+    _faults.push_back("content: holds binary data, which JSON text cannot");
+    return false;
+  }
+
+  bool start_object(std::size_t /*size*/) override { return Open(json::object()); }
+  bool start_array(std::size_t /*size*/) override { return Open(json::array()); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t& key) override {
+    Frame& frame = _frames.back();
+    _path.resize(frame.pathLength);
+    if (!_path.empty()) _path += '.';
+    _path += UntrustedText::Printable(key);
+    if (!frame.keys.insert(key).second) {
+      _faults.push_back(_path + ": is given twice in the same object");
     }
+    frame.key = std::move(key);
     return true;
+  }
+
+  bool parse_error(std::size_t /*position*/, const std::string& lastToken,
+                   const json::exception& error) override {
+    // A number out of a double's range is well-formed text; say where it stands.
+    constexpr int kNumberOverflow = 406;
+    if (error.id == kNumberOverflow) {
+      const std::string path = PathOfNext();
+      _faults.push_back((path.empty() ? "content" : path) + ": " +
+                        UntrustedText::Printable(lastToken) + " is out of range");
+    } else {
+      _faults.push_back("content: " + UntrustedText::JsonParserMessage(error.what()));
+    }
+    return false;
   }
 
  private:
   struct Frame {
-    explicit Frame(bool array) : isArray(array) {}
-    bool isArray = false;
+    json* container = nullptr;
+    size_t pathLength = 0;
     size_t index = 0;  // elements seen so far, in an array
     std::string key;   // the key being read, in an object
-    std::set<std::string> keys;
+    std::set<std::string, std::less<>> keys;
   };
 
-  void CountElement() {
-    if (!_frames.empty() && _frames.back().isArray) ++_frames.back().index;
+  // The path of the value the parser reads next.
+  std::string PathOfNext() const {
+    if (_frames.empty()) return "";
+    const Frame& frame = _frames.back();
+    if (!frame.container->is_array()) return _path;
+    return Index(_path.substr(0, frame.pathLength), frame.index);
   }
 
-  void NoteKey(std::string key) {
+  // Names the element about to be read and places it in its container.
+  json& Place(json value) {
+    if (_frames.empty()) {
+      _root = std::move(value);
+      return _root;
+    }
     Frame& frame = _frames.back();
-    frame.key = key;
-    if (!frame.keys.insert(std::move(key)).second) {
-      _faults.push_back(CurrentPath() + ": is given twice in the same object");
+    json& container = *frame.container;
+    if (container.is_array()) {
+      _path.resize(frame.pathLength);
+      _path += '[';
+      _path += std::to_string(frame.index++);
+      _path += ']';
+      container.push_back(std::move(value));
+      return container.back();
     }
+    json& slot = container[frame.key];
+    slot = std::move(value);
+    return slot;
   }
 
-  std::string CurrentPath() const {
-    std::string path;
-    for (const Frame& frame : _frames) {
-      path = frame.isArray ? Index(path, frame.index - 1) : Join(path, frame.key);
-    }
-    return path;
+  bool Add(json value) {
+    Place(std::move(value));
+    return true;
+  }
+
+  bool Open(json container) {
+    json& placed = Place(std::move(container));
+    Frame& frame = _frames.emplace_back();
+    frame.container = &placed;
+    frame.pathLength = _path.size();
+    return true;
+  }
+
+  bool Close() {
+    _frames.pop_back();
+    return true;
   }
 
   std::vector<std::string>& _faults;
+  json _root;
   std::vector<Frame> _frames;
+  std::string _path;
 };
 
 // Shooting places nearer the ring than this have no sensible line of throw.
 constexpr float kLeastShootingDistance = 1.0f;
 // The power bar's largest strength, in percent.
 constexpr float kStrongestSwipe = 100.0f;
-// The court reaches this far beyond its shooting areas and board, and this high over the ring.
+// The court's playing space reaches this far beyond its shooting areas and board, and this high
+// over the ring: the coin and the bombs must lie within it.
 constexpr float kCourtMargin = 2.0f;
 constexpr float kHeadroom = 2.5f;
-constexpr int32_t kMostBasketsPerCoin = 1000;
-
-// The range a number of the content must lie in.
-struct Limits {
-  float low = -FLT_MAX;
-  float high = FLT_MAX;
-  bool lowIncluded = true;
-};
 
 class Checker {
  public:
@@ -125,13 +177,18 @@ class Checker {
     }
     OnlyKeys(root, "", {"courts", "shooter", "assets", "throwables", "coins"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
-      ShooterTuning(*shooter, content.shooter);
+      if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
+        ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
+      }
     }
     if (const auto throwables = root.find("throwables"); throwables != root.end()) {
       Throwables(*throwables, content.throwables);
     }
-    if (const auto coins = root.find("coins"); coins != root.end())
-      CoinTuning(*coins, content.coins);
+    if (const auto coins = root.find("coins"); coins != root.end()) {
+      if (IsObject(*coins, "coins", "coin tuning")) {
+        ReadKeys(*coins, "coins", ContentKeys::Coins(), content.coins);
+      }
+    }
     Courts(root, content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
   }
@@ -142,45 +199,145 @@ class Checker {
   }
 
   void OnlyKeys(const json& object, const std::string& path,
-                std::initializer_list<std::string_view> known) {
+                const std::vector<std::string_view>& known) {
     for (const auto& [key, value] : object.items()) {
-      bool found = false;
-      std::string list;
-      for (std::string_view each : known) {
-        found = found || each == key;
-        list += (list.empty() ? "" : ", ") + std::string(each);
-      }
-      if (!found) Fault(Join(path, key), "unknown key (known here: " + list + ")");
+      if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+      Fault(Join(path, key), fmt::format("unknown key (known here: {})", fmt::join(known, ", ")));
     }
   }
 
-  std::optional<int32_t> Integer(const json& value, const std::string& path) {
+  bool IsObject(const json& value, const std::string& path, const char* what) {
+    if (value.is_object()) return true;
+    Fault(path, std::string("must be an object of ") + what + ", not " + Describe(value));
+    return false;
+  }
+
+  // ---- Keys of a table: numbers within their range, true or false, colours ---------------
+
+  static std::string Bound(double value) { return fmt::format("{}", value); }
+
+  void OutOfRange(const json& value, const std::string& path, const NumberRange& range) {
+    Fault(path, fmt::format("{} must be from {} to {}{}{}", Describe(value), Bound(range.low),
+                            Bound(range.high), range.unit.empty() ? "" : " ", range.unit));
+  }
+
+  std::optional<float> Number(const json& value, const std::string& path,
+                              const NumberRange& range) {
+    if (!value.is_number()) {
+      Fault(path, "must be a number, not " + Describe(value));
+      return std::nullopt;
+    }
+    const auto number = value.get<double>();
+    if (!range.Contains(number)) {
+      OutOfRange(value, path, range);
+      return std::nullopt;
+    }
+    return static_cast<float>(number);
+  }
+
+  std::optional<int32_t> WholeNumber(const json& value, const std::string& path,
+                                     const NumberRange& range) {
     if (!value.is_number_integer()) {
       Fault(path, "must be a whole number, not " + Describe(value));
       return std::nullopt;
     }
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
-                          : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
-    if (!fits) {
-      Fault(path, Describe(value) + " is out of range");
+    // Unsigned first: a number beyond int64 must not wrap into the range.
+    const bool within = value.is_number_unsigned()
+                            ? range.Contains(static_cast<double>(value.get<uint64_t>()))
+                            : range.Contains(static_cast<double>(value.get<int64_t>()));
+    if (!within) {
+      OutOfRange(value, path, range);
       return std::nullopt;
     }
     return static_cast<int32_t>(value.get<int64_t>());
   }
 
-  std::optional<float> Float(const json& value, const std::string& path) {
-    if (!value.is_number()) {
-      Fault(path, "must be a number, not " + Describe(value));
+  template <int N>
+  std::optional<glm::vec<N, float>> Vector(const json& value, const std::string& path,
+                                           const NumberRange& range) {
+    if (!value.is_array() || value.size() != N) {
+      Fault(path, std::string("must be a list of ") + std::to_string(N) + " numbers " +
+                      (N == 2 ? "[x, y]" : "[x, y, z]") + ", not " + Describe(value));
       return std::nullopt;
     }
-    const double number = value.get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
-      Fault(path, Describe(value) + " is out of range");
-      return std::nullopt;
+    glm::vec<N, float> vector(0.0f);
+    bool valid = true;
+    for (int i = 0; i < N; ++i) {
+      const auto component =
+          Number(value[static_cast<size_t>(i)], Index(path, static_cast<size_t>(i)), range);
+      valid = valid && component.has_value();
+      if (component) vector[i] = *component;
     }
-    return static_cast<float>(number);
+    if (!valid) return std::nullopt;
+    return vector;
   }
+
+  std::optional<bool> Bool(const json& value, const std::string& path) {
+    if (value.is_boolean()) return value.get<bool>();
+    Fault(path, "must be true or false, not " + Describe(value));
+    return std::nullopt;
+  }
+
+  // "#rrggbb", as linear 0…1 channels.
+  std::optional<glm::vec3> Colour(const json& value, const std::string& path) {
+    const std::string text = value.is_string() ? value.get<std::string>() : "";
+    const bool wellFormed =
+        text.size() == 7 && text[0] == '#' &&
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!wellFormed) {
+      Fault(path, "must be a colour \"#rrggbb\", not " + Describe(value));
+      return std::nullopt;
+    }
+    glm::vec3 colour(0.0f);
+    for (int i = 0; i < 3; ++i) {
+      const int channel = std::stoi(text.substr(1 + 2 * static_cast<size_t>(i), 2), nullptr, 16);
+      colour[i] = static_cast<float>(channel) / 255.0f;
+    }
+    return colour;
+  }
+
+  template <class T>
+  static void Keep(const std::optional<T>& value, T& out) {
+    if (value) out = *value;
+  }
+
+  // Reads every key of `table` that `object` gives into `out` (a key not given keeps its
+  // default) and reports the keys that neither the table nor `alsoKnown` (keys read apart from
+  // the table) knows.
+  template <class Section>
+  void ReadKeys(const json& object, const std::string& path,
+                const std::vector<ContentKey<Section>>& table, Section& out,
+                const std::vector<std::string_view>& alsoKnown = {}) {
+    std::vector<std::string_view> names = alsoKnown;
+    for (const ContentKey<Section>& key : table) names.push_back(key.name);
+    OnlyKeys(object, path, names);
+    for (const ContentKey<Section>& key : table) {
+      const auto found = object.find(key.name);
+      if (found == object.end()) continue;
+      const std::string at = Join(path, key.name);
+      const json& value = *found;
+      std::visit(
+          [&](const auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, bool Section::*>) {
+              Keep(Bool(value, at), out.*field);
+            } else if constexpr (std::is_same_v<Field, int32_t Section::*>) {
+              Keep(WholeNumber(value, at, key.range), out.*field);
+            } else if constexpr (std::is_same_v<Field, float Section::*>) {
+              Keep(Number(value, at, key.range), out.*field);
+            } else if constexpr (std::is_same_v<Field, glm::vec2 Section::*>) {
+              Keep(Vector<2>(value, at, key.range), out.*field);
+            } else if constexpr (std::is_same_v<Field, glm::vec3 Section::*>) {
+              Keep(Vector<3>(value, at, key.range), out.*field);
+            } else {
+              Keep(Colour(value, at), out.*(field.field));
+            }
+          },
+          key.field);
+    }
+  }
+
+  // ---- Courts and levels ---------------------------------------------------------------
 
   void Courts(const json& root, Content& content) {
     const auto courts = root.find("courts");
@@ -210,11 +367,10 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path,
-             {"name", "look", "hoop", "shootingAreas", "ball", "levels", "coinPosition", "bombs"});
+    ReadKeys(court, path, ContentKeys::Court(), out,
+             {"name", "look", "hoop", "shootingAreas", "ball", "levels", "bombs"});
     CourtName(court, path, names, out);
     CourtShape(court, path, out);
-    ReadVector<3>(court, path, "coinPosition", out.coinPosition);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
       Fault(Join(path, "levels"), "missing; a court needs at least one level");
@@ -224,7 +380,11 @@ class Checker {
       Fault(Join(path, "levels"), "holds no level; a court needs at least one");
     } else {
       for (size_t j = 0; j < levels->size(); ++j) {
-        Level((*levels)[j], Index(Join(path, "levels"), j), out.levels.emplace_back());
+        const std::string at = Index(Join(path, "levels"), j);
+        Content::Level& level = out.levels.emplace_back();
+        if (IsObject((*levels)[j], at, "level rules")) {
+          ReadKeys((*levels)[j], at, ContentKeys::Level(), level);
+        }
       }
     }
     if (const auto bombs = court.find("bombs"); bombs != court.end()) {
@@ -232,144 +392,17 @@ class Checker {
     }
   }
 
-  // ---- Numbers with limits -------------------------------------------------------------
-
-  static Limits Above(float low) { return {low, FLT_MAX, false}; }
-  static Limits AtLeast(float low) { return {low, FLT_MAX, true}; }
-  static Limits Between(float low, float high) { return {low, high, true}; }
-
-  static std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-  }
-
-  static std::string Metres(float value) {
-    std::ostringstream text;
-    text.setf(std::ios::fixed);
-    text.precision(2);
-    text << value << " m";
-    return text.str();
-  }
-
-  bool Within(float value, const Limits& limits, const std::string& path) {
-    const bool aboveLow = limits.lowIncluded ? value >= limits.low : value > limits.low;
-    if (aboveLow && value <= limits.high) return true;
-    if (limits.high == FLT_MAX) {
-      Fault(path, Number(value) + " must be " + (limits.lowIncluded ? "at least " : "more than ") +
-                      Number(limits.low));
-    } else {
-      Fault(path,
-            Number(value) + " must be from " + Number(limits.low) + " to " + Number(limits.high));
-    }
-    return false;
-  }
-
-  // Reads object[key] into `out` when present and valid; `out` keeps its default otherwise.
-  void ReadFloat(const json& object, const std::string& path, std::string_view key, float& out,
-                 const Limits& limits = {}) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    const std::string at = Join(path, key);
-    if (const auto value = Float(*found, at); value && Within(*value, limits, at)) out = *value;
-  }
-
-  void ReadBool(const json& object, const std::string& path, std::string_view key, bool& out) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    if (found->is_boolean()) {
-      out = found->get<bool>();
-    } else {
-      Fault(Join(path, key), "must be true or false, not " + Describe(*found));
-    }
-  }
-
-  template <int N>
-  void ReadVector(const json& object, const std::string& path, std::string_view key,
-                  glm::vec<N, float>& out, const Limits& limits = {}) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    const std::string at = Join(path, key);
-    if (!found->is_array() || found->size() != N) {
-      Fault(at, std::string("must be a list of ") + std::to_string(N) + " numbers " +
-                    (N == 2 ? "[x, y]" : "[x, y, z]") + ", not " + Describe(*found));
-      return;
-    }
-    glm::vec<N, float> vector(0.0f);
-    bool valid = true;
-    for (int i = 0; i < N; ++i) {
-      const std::string item = Index(at, static_cast<size_t>(i));
-      const auto component = Float((*found)[static_cast<size_t>(i)], item);
-      valid = valid && component && Within(*component, limits, item);
-      if (component) vector[i] = *component;
-    }
-    if (valid) out = vector;
-  }
-
-  // "#rrggbb".
-  void ReadColor(const json& object, const std::string& path, std::string_view key,
-                 glm::vec3& out) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    const std::string at = Join(path, key);
-    const std::string text = found->is_string() ? found->get<std::string>() : "";
-    const bool wellFormed =
-        text.size() == 7 && text[0] == '#' &&
-        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!wellFormed) {
-      Fault(at, "must be a colour \"#rrggbb\", not " + Describe(*found));
-      return;
-    }
-    for (int i = 0; i < 3; ++i) {
-      const int channel = std::stoi(text.substr(1 + 2 * static_cast<size_t>(i), 2), nullptr, 16);
-      out[i] = static_cast<float>(channel) / 255.0f;
-    }
-  }
-
-  bool IsObject(const json& value, const std::string& path, const char* what) {
-    if (value.is_object()) return true;
-    Fault(path, std::string("must be an object of ") + what + ", not " + Describe(value));
-    return false;
-  }
-
-  // ---- The shooter's tuning ------------------------------------------------------------
-
-  void ShooterTuning(const json& shooter, Content::Shooter& out) {
-    const std::string path = "shooter";
-    if (!IsObject(shooter, path, "the shooter's tuning")) return;
-    OnlyKeys(shooter, path,
-             {"waitBeforeNextShoot", "waitCameraShake", "shootersMaxDistanceFromTargetPosition",
-              "ballCountToInteractWithNet", "shootingRange", "stayInRangePercentage",
-              "shootingHeightOffset", "targetPositionOffset", "shootFromRandomPositions"});
-    ReadFloat(shooter, path, "waitBeforeNextShoot", out.waitBeforeNextShoot, AtLeast(0));
-    ReadBool(shooter, path, "waitCameraShake", out.waitCameraShake);
-    ReadFloat(shooter, path, "shootersMaxDistanceFromTargetPosition",
-              out.shootersMaxDistanceFromTargetPosition, Above(0));
-    if (const auto nets = shooter.find("ballCountToInteractWithNet"); nets != shooter.end()) {
-      const std::string at = Join(path, "ballCountToInteractWithNet");
-      if (const auto value = Integer(*nets, at)) {
-        if (*value < 0) {
-          Fault(at, std::to_string(*value) + " is negative");
-        } else {
-          out.ballCountToInteractWithNet = *value;
-        }
-      }
-    }
-    ReadFloat(shooter, path, "shootingRange", out.shootingRange, AtLeast(0));
-    ReadFloat(shooter, path, "stayInRangePercentage", out.stayInRangePercentage, Above(0));
-    ReadVector<2>(shooter, path, "shootingHeightOffset", out.shootingHeightOffset, AtLeast(0));
-    ReadFloat(shooter, path, "targetPositionOffset", out.targetPositionOffset);
-    ReadBool(shooter, path, "shootFromRandomPositions", out.shootFromRandomPositions);
-  }
-
   // ---- A court's look, hoop, shooting areas and ball ------------------------------------
 
   void CourtShape(const json& court, const std::string& path, Content::Court& out) {
     if (const auto look = court.find("look"); look != court.end()) {
-      LookColours(*look, Join(path, "look"), out.look);
+      const std::string at = Join(path, "look");
+      if (IsObject(*look, at, "colours")) ReadKeys(*look, at, ContentKeys::Look(), out.look);
     }
+    // The ball before the hoop: the ring must let it through.
     if (const auto ball = court.find("ball"); ball != court.end()) {
-      BallSettings(*ball, Join(path, "ball"), out.ball);
+      const std::string at = Join(path, "ball");
+      if (IsObject(*ball, at, "ball settings")) ReadKeys(*ball, at, ContentKeys::Ball(), out.ball);
     }
     if (const auto hoop = court.find("hoop"); hoop != court.end()) {
       HoopSettings(*hoop, Join(path, "hoop"), out);
@@ -379,52 +412,22 @@ class Checker {
     }
   }
 
-  void LookColours(const json& look, const std::string& path, Content::Look& out) {
-    if (!IsObject(look, path, "colours")) return;
-    OnlyKeys(look, path,
-             {"sky", "ground", "lines", "paint", "backboard", "rim", "net", "pole", "ball"});
-    ReadColor(look, path, "sky", out.sky);
-    ReadColor(look, path, "ground", out.ground);
-    ReadColor(look, path, "lines", out.lines);
-    ReadColor(look, path, "paint", out.paint);
-    ReadColor(look, path, "backboard", out.backboard);
-    ReadColor(look, path, "rim", out.rim);
-    ReadColor(look, path, "net", out.net);
-    ReadColor(look, path, "pole", out.pole);
-    ReadColor(look, path, "ball", out.ball);
-  }
+  static std::string Decimal(float value) { return fmt::format("{}", value); }
 
-  void BallSettings(const json& ball, const std::string& path, Content::Ball& out) {
-    if (!IsObject(ball, path, "ball settings")) return;
-    OnlyKeys(ball, path, {"radius", "mass", "bounciness"});
-    ReadFloat(ball, path, "radius", out.radius, Between(0.05f, 0.5f));
-    ReadFloat(ball, path, "mass", out.mass, Above(0));
-    ReadFloat(ball, path, "bounciness", out.bounciness, Between(0, 1));
-  }
+  static std::string Metres(float value) { return fmt::format("{:.2f} m", value); }
 
   void HoopSettings(const json& hoop, const std::string& path, Content::Court& court) {
     if (!IsObject(hoop, path, "hoop settings")) return;
     Content::Hoop& out = court.hoop;
-    OnlyKeys(hoop, path,
-             {"position", "rimRadius", "rimThickness", "rimBounciness", "backboardSize",
-              "backboardGap", "backboardBounciness", "netDepth", "aimPastCentre"});
-    ReadVector<3>(hoop, path, "position", out.position);
-    ReadFloat(hoop, path, "rimRadius", out.rimRadius, Above(0));
-    ReadFloat(hoop, path, "rimThickness", out.rimThickness, Between(0.005f, 0.05f));
-    ReadFloat(hoop, path, "rimBounciness", out.rimBounciness, Between(0, 1));
-    ReadVector<2>(hoop, path, "backboardSize", out.backboardSize, Above(0));
-    ReadFloat(hoop, path, "backboardGap", out.backboardGap, AtLeast(0));
-    ReadFloat(hoop, path, "backboardBounciness", out.backboardBounciness, Between(0, 1));
-    ReadFloat(hoop, path, "netDepth", out.netDepth, Between(0.1f, 1.0f));
-    ReadFloat(hoop, path, "aimPastCentre", out.aimPastCentre, Between(-0.1f, 0.1f));
+    ReadKeys(hoop, path, ContentKeys::Hoop(), out);
     if (out.position.y < 1) {
-      Fault(Join(path, "position"), "the ring is " + Number(out.position.y) +
+      Fault(Join(path, "position"), "the ring is " + Decimal(out.position.y) +
                                         " m high; it must hang at least 1 m above the ground");
     }
     const float passage = court.ball.radius + out.rimThickness;
     if (out.rimRadius <= passage) {
-      Fault(Join(path, "rimRadius"), Number(out.rimRadius) + " leaves no room for the ball (" +
-                                         Number(court.ball.radius) + " m) inside the ring");
+      Fault(Join(path, "rimRadius"), Decimal(out.rimRadius) + " leaves no room for the ball (" +
+                                         Decimal(court.ball.radius) + " m) inside the ring");
     }
   }
 
@@ -442,11 +445,9 @@ class Checker {
       const std::string at = Index(path, i);
       Content::ShootingArea& area = court.shootingAreas.emplace_back();
       if (!IsObject(areas[i], at, "\"center\" and \"size\"")) continue;
-      OnlyKeys(areas[i], at, {"center", "size"});
       if (!areas[i].contains("center")) Fault(Join(at, "center"), "missing");
       if (!areas[i].contains("size")) Fault(Join(at, "size"), "missing");
-      ReadVector<3>(areas[i], at, "center", area.center);
-      ReadVector<3>(areas[i], at, "size", area.size, Above(0));
+      ReadKeys(areas[i], at, ContentKeys::ShootingArea(), area);
     }
   }
 
@@ -480,8 +481,8 @@ class Checker {
       if (strength > kStrongestSwipe) {
         Fault(at, "its far corner is " + Metres(farthest) +
                       " from the hoop's target point and would need a swipe of " +
-                      Number(std::round(strength)) + " percent; the power bar gives at most " +
-                      Number(kStrongestSwipe));
+                      Decimal(std::round(strength)) + " percent; the power bar gives at most " +
+                      Decimal(kStrongestSwipe));
       }
     }
   }
@@ -504,69 +505,7 @@ class Checker {
     }
   }
 
-  void Level(const json& level, const std::string& path, Content::Level& out) {
-    if (!level.is_object()) {
-      Fault(path, "must be an object of level rules, not " + Describe(level));
-      return;
-    }
-    OnlyKeys(level, path, {"requiredBasketCount", "shouldScoreInARow", "maxFailedBasketCount"});
-    if (const auto baskets = level.find("requiredBasketCount"); baskets != level.end()) {
-      const std::string at = Join(path, "requiredBasketCount");
-      if (const auto value = Integer(*baskets, at)) {
-        if (*value < 1) {
-          Fault(at, std::to_string(*value) + " is less than 1 basket");
-        } else if (*value > Content::kBasketIconCount) {
-          Fault(at, std::to_string(*value) + " is more than the " +
-                        std::to_string(Content::kBasketIconCount) + " basket icons");
-        } else {
-          out.requiredBasketCount = *value;
-        }
-      }
-    }
-    if (const auto inARow = level.find("shouldScoreInARow"); inARow != level.end()) {
-      if (inARow->is_boolean()) {
-        out.shouldScoreInARow = inARow->get<bool>();
-      } else {
-        Fault(Join(path, "shouldScoreInARow"), "must be true or false, not " + Describe(*inARow));
-      }
-    }
-    if (const auto misses = level.find("maxFailedBasketCount"); misses != level.end()) {
-      const std::string at = Join(path, "maxFailedBasketCount");
-      if (const auto value = Integer(*misses, at)) {
-        if (*value < 0) {
-          Fault(at, std::to_string(*value) + " is negative; 0 means no miss limit");
-        } else {
-          out.maxFailedBasketCount = *value;
-        }
-      }
-    }
-  }
-
   // ---- Coins, bombs and the throwables -------------------------------------------------
-
-  // Reads object[key] into `out` when present and a whole number within low…high.
-  void ReadInteger(const json& object, const std::string& path, std::string_view key, int32_t& out,
-                   int32_t low, int32_t high) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    const std::string at = Join(path, key);
-    const auto value = Integer(*found, at);
-    if (!value) return;
-    if (*value < low || *value > high) {
-      Fault(at, std::to_string(*value) + " must be from " + std::to_string(low) + " to " +
-                    std::to_string(high));
-      return;
-    }
-    out = *value;
-  }
-
-  void CoinTuning(const json& coins, Content::Coins& out) {
-    const std::string path = "coins";
-    if (!IsObject(coins, path, "coin tuning")) return;
-    OnlyKeys(coins, path, {"requiredBasketCountForCoinCreation"});
-    ReadInteger(coins, path, "requiredBasketCountForCoinCreation",
-                out.requiredBasketCountForCoinCreation, 1, kMostBasketsPerCoin);
-  }
 
   void Throwables(const json& list, std::vector<Content::Throwable>& out) {
     const std::string path = "throwables";
@@ -581,27 +520,13 @@ class Checker {
     out.clear();
     std::map<std::string, size_t> names;
     for (size_t i = 0; i < list.size(); ++i) {
-      ThrowableEntry(list[i], Index(path, i), names, out.emplace_back());
+      const std::string at = Index(path, i);
+      Content::Throwable& item = out.emplace_back();
+      if (!IsObject(list[i], at, "\"name\", \"model\" and its physics")) continue;
+      ThrowableName(list[i], at, names, item);
+      ThrowableModel(list[i], Join(at, "model"), item);
+      ReadKeys(list[i], at, ContentKeys::Throwable(), item, {"name", "model"});
     }
-  }
-
-  void ThrowableEntry(const json& item, const std::string& path,
-                      std::map<std::string, size_t>& names, Content::Throwable& out) {
-    if (!IsObject(item, path, "\"name\", \"model\" and its physics")) return;
-    OnlyKeys(item, path, {"name", "model", "radius", "mass", "bounciness"});
-    ThrowableName(item, path, names, out);
-    const auto model = item.find("model");
-    if (model == item.end()) {
-      Fault(Join(path, "model"), "missing; one of " + ModelNames());
-    } else if (const auto known = ModelNamed(*model)) {
-      out.model = *known;
-    } else {
-      Fault(Join(path, "model"),
-            Describe(*model) + " is not a model (known: " + ModelNames() + ")");
-    }
-    ReadFloat(item, path, "radius", out.radius, Between(0.05f, 0.5f));
-    ReadFloat(item, path, "mass", out.mass, Between(0.01f, 20));
-    ReadFloat(item, path, "bounciness", out.bounciness, Between(0, 1));
   }
 
   void ThrowableName(const json& item, const std::string& path,
@@ -626,29 +551,28 @@ class Checker {
     }
   }
 
-  static const std::vector<std::pair<std::string_view, Content::ThrowableModel>>& Models() {
+  void ThrowableModel(const json& item, const std::string& path, Content::Throwable& out) {
     using Model = Content::ThrowableModel;
     static const std::vector<std::pair<std::string_view, Model>> models = {
         {"basketball", Model::Basketball}, {"volleyball", Model::Volleyball},
         {"beachBall", Model::BeachBall},   {"tennisBall", Model::TennisBall},
         {"watermelon", Model::Watermelon}, {"goldenBall", Model::GoldenBall},
     };
-    return models;
-  }
-
-  static std::optional<Content::ThrowableModel> ModelNamed(const json& value) {
-    if (!value.is_string()) return std::nullopt;
-    for (const auto& [name, model] : Models()) {
-      if (value.get<std::string>() == name) return model;
+    std::vector<std::string_view> known;
+    for (const auto& [name, model] : models) known.push_back(name);
+    const auto model = item.find("model");
+    if (model == item.end()) {
+      Fault(path, fmt::format("missing; one of {}", fmt::join(known, ", ")));
+      return;
     }
-    return std::nullopt;
-  }
-
-  static std::string ModelNames() {
-    std::string names;
-    for (const auto& [name, model] : Models())
-      names += (names.empty() ? "" : ", ") + std::string(name);
-    return names;
+    for (const auto& [name, each] : models) {
+      if (model->is_string() && model->get<std::string>() == name) {
+        out.model = each;
+        return;
+      }
+    }
+    Fault(path,
+          fmt::format("{} is not a model (known: {})", Describe(*model), fmt::join(known, ", ")));
   }
 
   void Bombs(const json& bombs, const std::string& path, Content::Court& court) {
@@ -660,9 +584,8 @@ class Checker {
       const std::string at = Index(path, i);
       Content::Bomb& bomb = court.bombs.emplace_back();
       if (!IsObject(bombs[i], at, "\"position\" and \"levels\"")) continue;
-      OnlyKeys(bombs[i], at, {"position", "levels"});
+      ReadKeys(bombs[i], at, ContentKeys::Bomb(), bomb, {"levels"});
       if (!bombs[i].contains("position")) Fault(Join(at, "position"), "missing");
-      ReadVector<3>(bombs[i], at, "position", bomb.position);
       BombLevels(bombs[i], Join(at, "levels"), court, bomb);
     }
   }
@@ -678,10 +601,11 @@ class Checker {
       Fault(path, "must be a list of the court's level numbers (from 1), not " + Describe(*levels));
       return;
     }
-    const int32_t count = static_cast<int32_t>(court.levels.size());
+    const auto count = static_cast<int32_t>(court.levels.size());
+    constexpr NumberRange kAnyWholeNumber{INT32_MIN, INT32_MAX, ""};
     for (size_t i = 0; i < levels->size(); ++i) {
       const std::string at = Index(path, i);
-      const auto level = Integer((*levels)[i], at);
+      const auto level = WholeNumber((*levels)[i], at, kAnyWholeNumber);
       if (!level) continue;
       if (*level < 1 || *level > count) {
         Fault(at, std::to_string(*level) + " is not a level of this court (1 to " +
@@ -698,15 +622,15 @@ class Checker {
   // checks that need the court's whole shape.
   void CourtPlaces(const Content::Court& court, const std::string& path,
                    const std::vector<Content::Throwable>& throwables) {
-    const Box3 area = PlayingSpace(court);
-    if (!Inside(area, court.coinPosition, Content::Coins::kTriggerRadius)) {
-      Fault(Join(path, "coinPosition"), OutsideTheCourt(court.coinPosition, area));
+    const Box3 space = PlayingSpace(court);
+    if (!Inside(space, court.coinPosition, Content::Coins::kTriggerRadius)) {
+      Fault(Join(path, "coinPosition"), OutsideTheCourt(court.coinPosition, space));
     }
     for (size_t i = 0; i < court.bombs.size(); ++i) {
       const std::string at = Join(Index(Join(path, "bombs"), i), "position");
       const glm::vec3& centre = court.bombs[i].position;
-      if (!Inside(area, centre, Content::Bomb::kRadius)) {
-        Fault(at, OutsideTheCourt(centre, area));
+      if (!Inside(space, centre, Content::Bomb::kRadius)) {
+        Fault(at, OutsideTheCourt(centre, space));
         continue;
       }
       for (size_t j = 0; j < court.shootingAreas.size(); ++j) {
@@ -720,8 +644,8 @@ class Checker {
     for (size_t i = 0; i < throwables.size(); ++i) {
       if (throwables[i].radius >= passage) {
         Fault(Join(Index("throwables", i), "radius"),
-              Number(throwables[i].radius) + " m leaves no room for it inside the ring of " + path +
-                  " (" + Number(court.hoop.rimRadius) + " m)");
+              Decimal(throwables[i].radius) + " m leaves no room for it inside the ring of " +
+                  path + " (" + Decimal(court.hoop.rimRadius) + " m)");
       }
     }
   }
@@ -734,17 +658,16 @@ class Checker {
   // The space a thrown ball plays in: over the floor spanned by the shooting areas and the
   // hoop's board, with room to the sides, from the ground up to well above the highest arc.
   static Box3 PlayingSpace(const Content::Court& court) {
-    Box3 box{court.hoop.position, court.hoop.position};
-    const float board =
-        court.hoop.backboardSize.x / 2 + court.hoop.rimRadius + court.hoop.backboardGap;
-    box.low -= glm::vec3(board, 0, board);
-    box.high += glm::vec3(board, 0, board);
+    const Content::Hoop& hoop = court.hoop;
+    const float board = hoop.backboardSize.x / 2 + hoop.rimRadius + hoop.backboardGap;
+    Box3 box{hoop.position - glm::vec3(board, 0, board),
+             hoop.position + glm::vec3(board, 0, board)};
     for (const Content::ShootingArea& area : court.shootingAreas) {
       box.low = glm::min(box.low, area.center - area.size / 2.0f);
       box.high = glm::max(box.high, area.center + area.size / 2.0f);
     }
     box.low = glm::vec3(box.low.x - kCourtMargin, 0, box.low.z - kCourtMargin);
-    box.high = glm::vec3(box.high.x + kCourtMargin, court.hoop.position.y + kHeadroom,
+    box.high = glm::vec3(box.high.x + kCourtMargin, hoop.position.y + kHeadroom,
                          box.high.z + kCourtMargin);
     return box;
   }
@@ -758,9 +681,10 @@ class Checker {
 
   static std::string OutsideTheCourt(const glm::vec3& centre, const Box3& box) {
     auto span = [](float low, float high) { return Metres(low) + " to " + Metres(high); };
-    return "[" + Number(centre.x) + ", " + Number(centre.y) + ", " + Number(centre.z) +
-           "] lies outside the court (it must lie wholly within x " + span(box.low.x, box.high.x) +
-           ", y " + span(box.low.y, box.high.y) + ", z " + span(box.low.z, box.high.z) + ")";
+    return fmt::format(
+        "[{}, {}, {}] lies outside the court (it must lie wholly within x {}, y {}, z {})",
+        centre.x, centre.y, centre.z, span(box.low.x, box.high.x), span(box.low.y, box.high.y),
+        span(box.low.z, box.high.z));
   }
 
   // The bomb touches the area's box or the space above its top face where the ball is placed.
@@ -771,6 +695,8 @@ class Checker {
     const glm::vec3 nearest = glm::clamp(centre, low, high);
     return glm::length(centre - nearest) < Content::Bomb::kTriggerRadius;
   }
+
+  // ---- Starting values of shared assets --------------------------------------------------
 
   void Assets(const json& assets, Content& content) {
     if (!assets.is_object()) {
@@ -792,15 +718,18 @@ class Checker {
 
   std::optional<Catalogue::Value> StartingValue(const Catalogue::Entry& entry, const json& value,
                                                 const std::string& path) {
-    if (std::holds_alternative<int32_t>(entry.start)) return Integer(value, path);
-    if (std::holds_alternative<float>(entry.start)) return Float(value, path);
-    if (std::holds_alternative<bool>(entry.start)) {
-      if (value.is_boolean()) return value.get<bool>();
-      Fault(path, "must be true or false, not " + Describe(value));
+    if (std::holds_alternative<bool>(entry.start)) return Bool(value, path);
+    if (std::holds_alternative<std::string>(entry.start)) return Text(entry, value, path);
+    const ContentKeys::AssetRange* ranged = ContentKeys::FindAsset(entry.name);
+    if (ranged == nullptr) {
+      Fault(path, "takes no starting value from content");
       return std::nullopt;
     }
-    if (std::holds_alternative<std::string>(entry.start)) return Text(entry, value, path);
-    return Vector3(value, path);
+    if (std::holds_alternative<int32_t>(entry.start)) {
+      return WholeNumber(value, path, ranged->range);
+    }
+    if (std::holds_alternative<float>(entry.start)) return Number(value, path, ranged->range);
+    return Vector<3>(value, path, ranged->range);
   }
 
   std::optional<Catalogue::Value> Text(const Catalogue::Entry& entry, const json& value,
@@ -810,63 +739,58 @@ class Checker {
       return std::nullopt;
     }
     std::string text = value.get<std::string>();
-    if (entry.name == "gameState" && !Constants::GameState::IsKnown(text)) {
-      Fault(path, Describe(value) + " is not a game state");
+    // Every run starts a level in "Init": a level that began in another state could never be
+    // started or ended by the player.
+    if (entry.name == "gameState" && text != Constants::GameState::Init) {
+      Fault(path, Describe(value) + " must be \"" + Constants::GameState::Init +
+                      "\": every run starts a level in \"" + Constants::GameState::Init + "\"");
       return std::nullopt;
     }
     return text;
   }
 
-  std::optional<Catalogue::Value> Vector3(const json& value, const std::string& path) {
-    if (!value.is_array() || value.size() != 3) {
-      Fault(path, "must be a list of 3 numbers [x, y, z], not " + Describe(value));
-      return std::nullopt;
-    }
-    glm::vec3 vector(0.0f);
-    bool valid = true;
-    for (int i = 0; i < 3; ++i) {
-      const auto component =
-          Float(value[static_cast<size_t>(i)], Index(path, static_cast<size_t>(i)));
-      valid = valid && component.has_value();
-      if (component) vector[i] = *component;
-    }
-    if (!valid) return std::nullopt;
-    return vector;
-  }
-
   std::vector<std::string>& _faults;
 };
-
-// nlohmann's messages begin with an error id that means nothing to a content author.
-std::string SyntaxProblem(const json::parse_error& error) {
-  std::string message = error.what();
-  if (const size_t end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
-  return message;
-}
 
 }  // namespace
 
 ContentLoader::Result ContentLoader::Parse(std::string_view text) {
   Result result;
-  json root;
-  try {
-    root = json::parse(text, DuplicateKeyFinder(result.faults));
-  } catch (const json::parse_error& error) {
-    result.faults.assign(1, "content: " + SyntaxProblem(error));
+  if (const size_t depth = UntrustedText::JsonNestingDepth(text); depth > kMaxNesting) {
+    result.faults.push_back(
+        fmt::format("content: nests {} levels deep; content nests at most {}", depth, kMaxNesting));
     return result;
   }
-  Checker(result.faults).Document(root, result.content);
+  DocumentReader reader(result.faults);
+  if (!json::sax_parse(text, &reader)) {
+    if (result.faults.empty()) result.faults.push_back("content: cannot be parsed");
+    return result;
+  }
+  // Keys given twice are faults too, but they leave a document to check further.
+  Checker(result.faults).Document(reader.Document(), result.content);
   return result;
 }
 
 ContentLoader::Result ContentLoader::FromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  Result result;
+  const std::string name = UntrustedText::Printable(file.string(), file.string().size());
   std::error_code error;
-  if (!in || std::filesystem::is_directory(file, error)) {
-    Result result;
-    const std::string reason =
-        std::filesystem::exists(file, error) ? "cannot be read" : "does not exist";
-    result.faults.push_back(file.string() + ": " + reason);
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) {
+    result.faults.push_back(name + ": does not exist");
+    return result;
+  }
+  // A pipe would block the game until someone writes to it; a directory or device is no file.
+  if (!std::filesystem::is_regular_file(status)) {
+    const char* kind = std::filesystem::is_directory(status) ? "a directory"
+                       : std::filesystem::is_fifo(status)    ? "a pipe"
+                                                             : "not a regular file";
+    result.faults.push_back(name + ": is " + kind + "; content is read from a regular file");
+    return result;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    result.faults.push_back(name + ": cannot be read");
     return result;
   }
   std::ostringstream text;

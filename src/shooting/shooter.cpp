@@ -13,6 +13,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "shooting/movement_helpers.h"
+#include "shooting/throwable.h"
 
 namespace hoopcraft {
 
@@ -135,6 +136,10 @@ void Shooter::MakeBallPool() {
     throw std::logic_error("Shooter on '" + Owner().Path() +
                            "': `shootingObject` holds no object to throw");
   }
+  if (const std::string problem = Helpers::Throwable::Problem(*original); !problem.empty()) {
+    throw std::logic_error("Shooter on '" + Owner().Path() + "': the object to throw '" +
+                           original->Path() + "' " + problem);
+  }
   // A new level may throw another object. The old pool's copies that are back are no longer
   // needed; those still in flight go when they come back, so that levels do not pile up balls.
   std::vector<platform::ObjectRef> stillOut;
@@ -156,13 +161,17 @@ void Shooter::MakeBallPool() {
 void Shooter::SpawnBall() {
   if (!_ballPool) throw std::logic_error("Shooter on '" + Owner().Path() + "' has no ball pool");
   CalculateTargetPositionWithOffset();
+  // A ball that cannot be made leaves none waiting: a swipe must find nothing to throw.
+  PutAwayWaitingBall();
+  _spawnedBall = nullptr;
   platform::GameObject& ball = _ballPool->GetFromPool(false);
-  _isBallSpawned = true;
-  _spawnedBall = ball.GetComponent<platform::RigidBody>();
-  if (_spawnedBall == nullptr) {
+  auto* body = ball.GetComponent<platform::RigidBody>();
+  if (body == nullptr) {
     throw std::logic_error("Shooter on '" + Owner().Path() + "': the thrown object '" +
                            ball.Name() + "' has no rigid body");
   }
+  _isBallSpawned = true;
+  _spawnedBall = body;
   _spawnedBallObject = ball.Ref();
   ball.GetTransform().SetPosition(shootingPosition);
   _spawnedBall->SetKinematic(true);

@@ -143,6 +143,13 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
        "set: hoopPosition is a vector3 variable: the value must be [x, y, z], not [1,2]"},
       {R"({"cmd":"set","asset":"shootingObject","value":"No/Such"})",
        "set: no object at \"No/Such\""},
+      {R"({"cmd":"set","asset":"shootingObject","value":"Game/Courts"})",
+       "set: shootingObject must hold an object to throw: \"Game/Courts\" has no rigid body"},
+      {R"({"cmd":"set","asset":"shootingObject","value":null})",
+       "set: shootingObject must hold an object to throw, not null"},
+      {R"({"cmd":"set","asset":"gameState","value":"nonsense"})",
+       "set: gameState is one of \"Init\", \"GameStarted\", \"GameOver\", \"GameComplete\" or "
+       "\"Paused\", not \"nonsense\""},
       {R"({"cmd":"raise","asset":"gameState"})",
        "raise: gameState is a string variable; only channels can be raised"},
       {R"({"cmd":"raise","asset":"onGesturing"})",
@@ -168,6 +175,15 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
       {R"({"cmd":"screenshot","file":"shot.png"})",
        "screenshot: the null renderer draws no pixels"},
       {std::string(100000, '['), "the command nests deeper than 32 levels"},
+      {R"({"cmd":"get","asset":"currentZone","asset":"currentLevel"})",
+       "the field \"asset\" is given twice; give each field once"},
+      {R"({"cmd":"set","asset":"hoopPosition","value":{"x":1,"x":2}})",
+       "the field \"x\" is given twice"},
+      {R"({"cmd":"frames","n":1e999})", "not JSON: number overflow parsing '1e999'"},
+      {R"({"cmd":"get","asset":")" + std::string(5000, 'a') + R"("})",
+       "get: no shared asset \"" + std::string(80, 'a') + "…\""},
+      {R"({"cmd":"frames","n":1,")" + std::string(5000, 'n') + R"(":2})",
+       "frames: unknown field \"" + std::string(80, 'n') + "…\" (its fields: n)"},
       {R"({"cmd":"get","asset":")" + std::string(40, '[') + R"(\"{"})",
        "get: no shared asset \"" + std::string(40, '[') + "\"{\""},
   };
@@ -181,6 +197,8 @@ TEST_F(AutomationConsoleTest, AMalformedLineAnswersAnErrorThatSaysWhatIsWrongAnd
   EXPECT_FALSE(Console().Ended());
   EXPECT_EQ(Ok({{"cmd", "frames"}, {"n", 2}})["frame"], 2) << "no bad line ran a frame";
   EXPECT_EQ(Value("currentZone"), 1) << "no bad line wrote anything";
+  EXPECT_EQ(Value("gameState"), GameState::Init);
+  EXPECT_EQ(Value("shootingObject"), "Game/Courts/Court1/Ball");
 }
 
 TEST_F(AutomationConsoleTest, RunWritesTheReadyLineThenOneAnswerPerLineUntilQuit) {
@@ -302,8 +320,7 @@ TEST_F(AutomationConsoleTest, GetSetAndRaiseSpeakEachKindOfAssetInJson) {
       {"isVibrationEnabled", false, false},
       {"gameState", GameState::Paused, GameState::Paused},
       {"hoopPosition", {1, 2.5, -3}, {1.0, 2.5, -3.0}},
-      {"shootingObject", "Game/Courts/Court2", "Game/Courts/Court2"},
-      {"shootingObject", nullptr, nullptr},
+      {"shootingObject", "Game/Courts/Court2/Ball", "Game/Courts/Court2/Ball"},
   };
   for (const Write& each : writes) {
     SCOPED_TRACE(each.asset);

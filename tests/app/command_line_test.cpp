@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -55,13 +56,34 @@ TEST(CommandLineTest, ContentFaultsAreListedOneALine) {
                                     "--data-dir", (dir.Path() / "data").string()});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "hoopcraft: " + file.string() + " has 4 faults:\n" +
-                            "courts[0].levels[0].requiredBasketCount: 12 is more than the 10 "
-                            "basket icons\n"
-                            "courts[0].levels[1].maxFailedBasketCount: -1 is negative; 0 means no "
-                            "miss limit\n"
+                            "courts[0].levels[0].requiredBasketCount: 12 must be from 1 to 10 "
+                            "baskets\n"
+                            "courts[0].levels[1].maxFailedBasketCount: -1 must be from 0 to 100 "
+                            "misses\n"
                             "courts[1].name: missing; every court has a name\n"
                             "courts[1].levels: holds no level; a court needs at least one\n");
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "checked before anything is made";
+}
+
+TEST(CommandLineTest, ContentThatIsNoJsonOrNoFileIsAFaultWithStatus2) {
+  testing::TempDir dir;
+  const auto huge = dir.Path() / "huge.json";
+  std::ofstream(huge) << "1e999";
+  const auto pipe = dir.Path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::vector<BadFlagCase> cases = {
+      {{"--headless", "--content", huge.string()},
+       "hoopcraft: " + huge.string() + " has 1 fault:\ncontent: 1e999 is out of range\n"},
+      {{"--headless", "--content", pipe.string()},
+       "hoopcraft: " + pipe.string() + " has 1 fault:\n" + pipe.string() +
+           ": is a pipe; content is read from a regular file\n"},
+  };
+  for (const BadFlagCase& each : cases) {
+    SCOPED_TRACE(::testing::PrintToString(each.args));
+    const auto result = RunHoopcraft(each.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, each.message);
+  }
 }
 
 TEST(CommandLineTest, TheDataDirectoryComesFromTheEnvironmentAndIsCreated) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,37 @@ TEST(GameManagerLevelTest, ShotsAreCountedInTheRunningTotalsAndTheLevelThrowCoun
   EXPECT_EQ(world.Int("scoredShootCount").Value(), 3);
   EXPECT_EQ(world.Int("currentScore").Value(), 3);
   EXPECT_EQ(world.Int("missedShootCount").Value(), 1);
+}
+
+TEST(GameManagerLevelTest, CountersWrittenToTheirLimitsStayThereInsteadOfWrapping) {
+  GameWorld world(CourtsOf({3, 4}, {10, false, 0}));
+  world.LoadAndStart();
+  const std::vector<std::string> counters = {"allShootCount",
+                                             "allShootCountInOneLevel",
+                                             "scoredShootCount",
+                                             "currentScore",
+                                             "scoredShootCountInCurrentLevel",
+                                             "missedShootCount",
+                                             "missedShootCountInCurrentLevel"};
+  for (const std::string& name : counters) world.Int(name).SetValue(INT32_MAX);
+  world.Throw("onShoot", 2);
+  world.Throw("onScoredTheShot", 2);
+  world.Throw("onMissedTheShot", 2);
+  for (const std::string& name : counters) {
+    EXPECT_EQ(world.Int(name).Value(), INT32_MAX) << name;
+  }
+
+  // Zone and level numbers written from outside, at either end of the range.
+  for (const int32_t extreme : {INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(extreme);
+    world.Int("currentZone").SetValue(extreme);
+    world.Int("currentZoneLevel").SetValue(extreme);
+    world.Raise("onRestartLevelButtonClicked");
+    world.Raise("onNextLevelButtonClicked");
+    EXPECT_EQ(world.Int("currentLevel").Value(), extreme > 0 ? 1 : 2)
+        << "beyond the last level the game wraps to the first; before the first, it goes on "
+           "from the first";
+  }
 }
 
 // ---- Statistics ----------------------------------------------------------------------------

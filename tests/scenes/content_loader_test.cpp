@@ -1,14 +1,21 @@
 #include "scenes/content_loader.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/catalogue.h"
+#include "scenes/content_keys.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft {
@@ -55,7 +62,7 @@ TEST(ContentLoaderTest, ReadsCourtsLevelsDefaultsAndStartingValues) {
       {"name": "Pier", "levels": [{"maxFailedBasketCount": 2}]}
     ],
     "assets": {"allowedMissingShootCount": 4, "ballLifeTime": 3, "rotationSpeed": [1, 2.5, 0],
-               "isVibrationEnabled": false, "gameState": "Paused"}
+               "isVibrationEnabled": false, "gameState": "Init"}
   })");
   ASSERT_THAT(result.faults, IsEmpty());
   const Content& content = result.content;
@@ -75,12 +82,12 @@ TEST(ContentLoaderTest, ReadsCourtsLevelsDefaultsAndStartingValues) {
   EXPECT_EQ(std::get<float>(values.at("ballLifeTime")), 3.0f);
   EXPECT_EQ(std::get<glm::vec3>(values.at("rotationSpeed")), glm::vec3(1, 2.5f, 0));
   EXPECT_FALSE(std::get<bool>(values.at("isVibrationEnabled")));
-  EXPECT_EQ(std::get<std::string>(values.at("gameState")), "Paused");
+  EXPECT_EQ(std::get<std::string>(values.at("gameState")), "Init");
 }
 
 struct FaultCase {
   const char* name;
-  const char* json;
+  std::string json;
   std::vector<std::string> faults;
 };
 
@@ -109,18 +116,18 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
       {"too many baskets",
        R"({"courts": [{"name": "A", "levels": [{}]}, {"name": "B", "levels":
            [{}, {}, {}, {"requiredBasketCount": 12}]}]})",
-       {"courts[1].levels[3].requiredBasketCount: 12 is more than the 10 basket icons"}},
+       {"courts[1].levels[3].requiredBasketCount: 12 must be from 1 to 10 baskets"}},
       {"rule values out of range",
        R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 0,
            "maxFailedBasketCount": -1}]}]})",
-       {"courts[0].levels[0].requiredBasketCount: 0 is less than 1 basket",
-        "courts[0].levels[0].maxFailedBasketCount: -1 is negative; 0 means no miss limit"}},
+       {"courts[0].levels[0].requiredBasketCount: 0 must be from 1 to 10 baskets",
+        "courts[0].levels[0].maxFailedBasketCount: -1 must be from 0 to 100 misses"}},
       {"rule values of the wrong type",
        R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 3.5,
            "shouldScoreInARow": "yes", "maxFailedBasketCount": 4294967296}]}]})",
        {"courts[0].levels[0].requiredBasketCount: must be a whole number, not 3.5",
         "courts[0].levels[0].shouldScoreInARow: must be true or false, not \"yes\"",
-        "courts[0].levels[0].maxFailedBasketCount: 4294967296 is out of range"}},
+        "courts[0].levels[0].maxFailedBasketCount: 4294967296 must be from 0 to 100 misses"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
        {"court: unknown key (known here: courts, shooter, assets, throwables, coins)",
@@ -136,7 +143,7 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
            "shooterPosition": [1, "a", 3], "gameState": "Playing", "isGameMusicEnabled": 0}})",
        {"assets.ballLifeTime: must be a number, not true",
         "assets.coinCount: must be a whole number, not \"ten\"",
-        "assets.gameState: \"Playing\" is not a game state",
+        "assets.gameState: \"Playing\" must be \"Init\": every run starts a level in \"Init\"",
         "assets.isGameMusicEnabled: must be true or false, not 0",
         "assets.noSuch: no shared variable or constant has this name",
         "assets.onShoot: is an event channel, list or object reference and takes no starting value",
@@ -191,15 +198,15 @@ TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
       {"a ring too small for the ball, hung too low",
        R"({"courts": [{"name": "A", "levels": [{}], "ball": {"radius": 0.2},
            "hoop": {"position": [0, 0.5, 6], "rimRadius": 0.2, "netDepth": 2}}]})",
-       {"courts[0].hoop.netDepth: 2 must be from 0.1 to 1",
+       {"courts[0].hoop.netDepth: 2 must be from 0.1 to 1 m",
         "courts[0].hoop.position: the ring is 0.5 m high; it must hang at least 1 m above the "
         "ground",
         "courts[0].hoop.rimRadius: 0.2 leaves no room for the ball (0.2 m) inside the ring"}},
       {"ball settings",
        R"({"courts": [{"name": "A", "levels": [{}], "ball": {"radius": 0, "mass": -1,
            "bounciness": 2}}]})",
-       {"courts[0].ball.radius: 0 must be from 0.05 to 0.5",
-        "courts[0].ball.mass: -1 must be more than 0",
+       {"courts[0].ball.radius: 0 must be from 0.05 to 0.5 m",
+        "courts[0].ball.mass: -1 must be from 0.01 to 10 kg",
         "courts[0].ball.bounciness: 2 must be from 0 to 1"}},
       {"no shooting area",
        R"({"courts": [{"name": "A", "levels": [{}], "shootingAreas": []}]})",
@@ -209,7 +216,7 @@ TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
            {"center": [0, 1, 2], "size": [1, -1, 1]}, 5]}]})",
        {"courts[0].shootingAreas[0].size: missing",
         "courts[0].shootingAreas[0].center: must be a list of 3 numbers [x, y, z], not [0,1]",
-        "courts[0].shootingAreas[1].size[1]: -1 must be more than 0",
+        "courts[0].shootingAreas[1].size[1]: -1 must be from 0.01 to 20 m",
         "courts[0].shootingAreas[2]: must be an object of \"center\" and \"size\", not 5"}},
       {"areas out of reach",
        R"({"courts": [{"name": "A", "levels": [{}], "shootingAreas": [
@@ -229,10 +236,10 @@ TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
         "shootersMaxDistanceFromTargetPosition, ballCountToInteractWithNet, shootingRange, "
         "stayInRangePercentage, shootingHeightOffset, targetPositionOffset, "
         "shootFromRandomPositions)",
-        "shooter.waitBeforeNextShoot: -1 must be at least 0",
+        "shooter.waitBeforeNextShoot: -1 must be from 0 to 10 s",
         "shooter.waitCameraShake: must be true or false, not 1",
-        "shooter.ballCountToInteractWithNet: -3 is negative",
-        "shooter.stayInRangePercentage: 0 must be more than 0",
+        "shooter.ballCountToInteractWithNet: -3 must be from 0 to 10 balls",
+        "shooter.stayInRangePercentage: 0 must be from 1 to 100 percent",
         "shooter.shootingHeightOffset: must be a list of 2 numbers [x, y], not [1]"}},
   };
   for (const FaultCase& each : cases) {
@@ -246,27 +253,170 @@ TEST(ContentLoaderTest, FaultsInSeveralPlacesAreAllListed) {
       {"name": "A", "levels": [{"requiredBasketCount": 11}, {"maxFailedBasketCount": -2}]},
       {"name": "B", "levels": [{"requiredBasketCount": 2}, {"shouldScoreInARow": 1}]}]})");
   EXPECT_THAT(result.faults,
-              ElementsAre("courts[0].levels[0].requiredBasketCount: 11 is more than the 10 basket "
-                          "icons",
-                          "courts[0].levels[1].maxFailedBasketCount: -2 is negative; 0 means no "
-                          "miss limit",
+              ElementsAre("courts[0].levels[0].requiredBasketCount: 11 must be from 1 to 10 "
+                          "baskets",
+                          "courts[0].levels[1].maxFailedBasketCount: -2 must be from 0 to 100 "
+                          "misses",
                           "courts[1].levels[1].shouldScoreInARow: must be true or false, not 1"));
 }
 
-TEST(ContentLoaderTest, BrokenJsonIsOneFaultWithItsLineAndColumn) {
-  const auto result = ContentLoader::Parse("{\n  \"courts\": [\n    {\"name\": \"A\",}\n  ]\n}");
-  ASSERT_EQ(result.faults.size(), 1u);
-  EXPECT_THAT(result.faults[0], HasSubstr("content: parse error at line 3, column 18"));
+TEST(ContentLoaderTest, TextThatCannotBeReadAsJsonIsOneFaultSayingWhere) {
+  const auto broken = ContentLoader::Parse("{\n  \"courts\": [\n    {\"name\": \"A\",}\n  ]\n}");
+  ASSERT_EQ(broken.faults.size(), 1u);
+  EXPECT_THAT(broken.faults[0], HasSubstr("content: parse error at line 3, column 18"));
   EXPECT_THAT(ContentLoader::Parse("").faults.at(0), HasSubstr("content: parse error at line 1"));
+
+  const std::vector<FaultCase> cases = {
+      {"nested far too deep",
+       std::string(60000, '[') + std::string(60000, ']'),
+       {"content: nests 60000 levels deep; content nests at most 64"}},
+      {"one level too deep",
+       std::string(65, '[') + std::string(65, ']'),
+       {"content: nests 65 levels deep; content nests at most 64"}},
+      {"a number too large for any key", "1e999", {"content: 1e999 is out of range"}},
+      {"a number too large for a rule",
+       R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": -1e999}]}]})",
+       {"courts[0].levels[0].requiredBasketCount: -1e999 is out of range"}},
+      {"a number too large in a list",
+       R"({"courts": [{}, 1e400]})",
+       {"courts[1]: 1e400 is out of range"}},
+      {"a byte that is not UTF-8",
+       "{\"courts\": \xff}",
+       {"content: parse error at line 1, column 12: syntax error while parsing value - invalid "
+        "literal; last read: '\"courts\": \\xff'"}},
+  };
+  for (const FaultCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
+  }
+  // As deep as content may go, the text is read and checked as usual.
+  EXPECT_THAT(ContentLoader::Parse(std::string(64, '[') + std::string(64, ']')).faults,
+              ElementsAre(HasSubstr("content: must be an object with \"courts\", not [[[")));
 }
 
-TEST(ContentLoaderTest, AFileThatCannotBeReadIsOneFaultNamingIt) {
+TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
+  const std::string longKey(5000, 'k');
+  const std::string longName(300, 'n');
+  const auto result = ContentLoader::Parse(R"({"courts": [{"name": "A", "levels": [{}],
+      ")" + longKey + R"(": 1, "look": {"sky": ")" +
+                                           longName + R"(", "line\nbreak": 2}}]})");
+  EXPECT_THAT(
+      result.faults,
+      ElementsAre(
+          "courts[0]." + std::string(80, 'k') +
+              "…: unknown key (known here: name, look, hoop, shootingAreas, ball, levels, bombs, coinPosition)",
+          "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
+          "paint, backboard, rim, net, pole, ball)",
+          "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));
+}
+
+TEST(ContentLoaderTest, AKeyGivenTwiceIsNamedByItsFullPathAtAnyDepth) {
+  const auto result = ContentLoader::Parse(R"({"courts": [{"name": "A", "levels": [{},
+      {"maxFailedBasketCount": 1, "maxFailedBasketCount": 2}]}],
+      "assets": {"x": [[1], [2, {"k": 1, "k": 2}]], "x": 3}})");
+  EXPECT_THAT(result.faults,
+              ElementsAre("courts[0].levels[1].maxFailedBasketCount: is given twice in the same "
+                          "object",
+                          "assets.x[1][1].k: is given twice in the same object",
+                          "assets.x: is given twice in the same object",
+                          "assets.x: no shared variable or constant has this name"));
+}
+
+TEST(ContentLoaderTest, NumbersThatNobodyCouldPlayWithAreRefused) {
+  const std::vector<FaultCase> cases = {
+      {"a ball that vanishes at once",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "assets": {"ballLifeTime": 0}})",
+       {"assets.ballLifeTime: 0 must be from 0.5 to 60 s"}},
+      {"a ball that vanished before it was thrown",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "assets": {"ballLifeTime": -1}})",
+       {"assets.ballLifeTime: -1 must be from 0.5 to 60 s"}},
+      {"a ring ten metres wide",
+       R"({"courts": [{"name": "A", "levels": [{}], "hoop": {"rimRadius": 10}}]})",
+       {"courts[0].hoop.rimRadius: 10 must be from 0.1 to 0.5 m"}},
+      {"arcs two million kilometres high",
+       R"({"courts": [{"name": "A", "levels": [{}]}],
+           "shooter": {"shootingHeightOffset": [2e9, 1]}})",
+       {"shooter.shootingHeightOffset[0]: 2000000000.0 must be from 0 to 10 m"}},
+      {"aim errors beyond the sky",
+       R"({"courts": [{"name": "A", "levels": [{}]}],
+           "shooter": {"shootingRange": 1e30, "stayInRangePercentage": 1e-30,
+                       "waitBeforeNextShoot": 1e30}})",
+       {"shooter.waitBeforeNextShoot: 1e+30 must be from 0 to 10 s",
+        "shooter.shootingRange: 1e+30 must be from 0 to 5 m",
+        "shooter.stayInRangePercentage: 1e-30 must be from 1 to 100 percent"}},
+      {"negative coins and durations",
+       R"({"courts": [{"name": "A", "levels": [{}]}],
+           "assets": {"firstPlayCoinCount": -50, "coinCountOnEachLevel": -1,
+                      "cameraAnimationDuration": -0.5}})",
+       {"assets.cameraAnimationDuration: -0.5 must be from 0 to 10 s",
+        "assets.coinCountOnEachLevel: -1 must be from 0 to 10000 coins",
+        "assets.firstPlayCoinCount: -50 must be from 0 to 1000000 coins"}},
+      {"a run that starts with the level lost",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "assets": {"gameState": "GameOver"}})",
+       {"assets.gameState: \"GameOver\" must be \"Init\": every run starts a level in \"Init\""}},
+      {"a ring placed in another town",
+       R"({"courts": [{"name": "A", "levels": [{}], "hoop": {"position": [0, 3, 2e9]}}]})",
+       {"courts[0].hoop.position[2]: 2000000000.0 must be from -50 to 50 m"}},
+  };
+  for (const FaultCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
+  }
+}
+
+// content/README.md is the format's reference: a row "| `key` | … | low to high | unit | … |"
+// under a heading "### `object`" for every range the loader holds numbers to.
+TEST(ContentLoaderTest, EveryRangeTheLoaderKeepsIsTheOneTheContentReadmeDocuments) {
+  std::ifstream readme(std::filesystem::path(HOOPCRAFT_SOURCE_DIR) / "content" / "README.md");
+  ASSERT_TRUE(readme) << "content/README.md";
+  const std::regex heading(R"(^### `([^`]+)`)");
+  const std::regex row(
+      R"(^\| `([A-Za-z0-9]+)` \|[^|]*\| (-?[0-9.e+]+) to (-?[0-9.e+]+) \| ([^|]*?) *\|)");
+  std::map<std::string, std::string> documented;
+  std::string object;
+  for (std::string line; std::getline(readme, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, heading)) object = match[1];
+    if (std::regex_search(line, match, row)) {
+      const std::string unit = match[4] == "—" ? "" : std::string(match[4]);
+      documented[object + " " + std::string(match[1])] =
+          fmt::format("{} to {} {}", std::stod(match[2]), std::stod(match[3]), unit);
+    }
+  }
+  std::map<std::string, std::string> kept;
+  for (const ContentKeys::Listed& each : ContentKeys::Numbers()) {
+    kept[fmt::format("{} {}", each.object, each.key)] =
+        fmt::format("{} to {} {}", each.range.low, each.range.high, each.range.unit);
+  }
+  EXPECT_EQ(documented, kept);
+
+  // A shared number that content may start is held to a range as well.
+  for (const Catalogue::Entry& entry : Catalogue::Entries()) {
+    const bool number = std::holds_alternative<int32_t>(entry.start) ||
+                        std::holds_alternative<float>(entry.start) ||
+                        std::holds_alternative<glm::vec3>(entry.start);
+    EXPECT_EQ(number, ContentKeys::FindAsset(entry.name) != nullptr) << entry.name;
+  }
+}
+
+TEST(ContentLoaderTest, OnlyARegularFileIsReadAsContent) {
   testing::TempDir dir;
   const auto missing = dir.Path() / "missing.json";
   EXPECT_THAT(ContentLoader::FromFile(missing).faults,
               ElementsAre(missing.string() + ": does not exist"));
   EXPECT_THAT(ContentLoader::FromFile(dir.Path()).faults,
-              ElementsAre(dir.Path().string() + ": cannot be read"));
+              ElementsAre(dir.Path().string() + ": is a directory; content is read from a regular "
+                                                "file"));
+  // Opening a pipe to read would wait for a writer that never comes.
+  const auto pipe = dir.Path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THAT(ContentLoader::FromFile(pipe).faults,
+              ElementsAre(pipe.string() + ": is a pipe; content is read from a regular file"));
+  EXPECT_THAT(ContentLoader::FromFile("/dev/null").faults,
+              ElementsAre("/dev/null: is not a regular file; content is read from a regular file"));
+  const auto oddName = dir.Path() / "odd\xff\nname.json";
+  EXPECT_THAT(ContentLoader::FromFile(oddName).faults,
+              ElementsAre(dir.Path().string() + "/odd\\xff\\x0aname.json: does not exist"));
 
   const auto file = dir.Path() / "content.json";
   std::ofstream(file) << R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 2}]}]})";

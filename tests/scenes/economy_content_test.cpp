@@ -97,7 +97,7 @@ TEST(EconomyContentTest, PlacesOffTheCourtBombsWhereTheBallWaitsAndBadThrowables
         "courts[0].bombs[2].levels[3]: level 2 is given twice",
         "courts[0].bombs[2].levels[4]: must be a whole number, not \"one\"",
         "courts[0].bombs[3]: must be an object of \"position\" and \"levels\", not 7",
-        "courts[0].bombs[4].size: unknown key (known here: position, levels)",
+        "courts[0].bombs[4].size: unknown key (known here: levels, position)",
         "courts[0].bombs[4].position: missing"}},
       {"no throwables",
        R"({"courts": [{"name": "A", "levels": [{}]}], "throwables": []})",
@@ -111,7 +111,7 @@ TEST(EconomyContentTest, PlacesOffTheCourtBombsWhereTheBallWaitsAndBadThrowables
         "beachBall, tennisBall, watermelon, goldenBall)",
         "throwables[1].name: \"Ball\" is already the name of throwables[0]",
         "throwables[2].name: must be a non-empty text without '/', not \"A/B\"",
-        "throwables[2].mass: 0 must be from 0.01 to 20",
+        "throwables[2].mass: 0 must be from 0.01 to 10 kg",
         "throwables[2].bounciness: -1 must be from 0 to 1",
         "throwables[3].name: missing; every throwable has a name",
         "throwables[3].model: 3 is not a model (known: basketball, volleyball, beachBall, "
@@ -121,7 +121,7 @@ TEST(EconomyContentTest, PlacesOffTheCourtBombsWhereTheBallWaitsAndBadThrowables
        R"({"courts": [{"name": "A", "levels": [{}]}],
            "coins": {"requiredBasketCountForCoinCreation": 0, "value": 2}})",
        {"coins.value: unknown key (known here: requiredBasketCountForCoinCreation)",
-        "coins.requiredBasketCountForCoinCreation: 0 must be from 1 to 1000"}},
+        "coins.requiredBasketCountForCoinCreation: 0 must be from 1 to 1000 baskets"}},
   };
   for (const FaultCase& each : cases) {
     SCOPED_TRACE(each.name);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/app/build_flags.h"
 #include "platform/physics/cloth_net.h"
@@ -16,6 +18,7 @@ namespace {
 
 using Constants::GameState;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using testing::ShootingWorld;
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
@@ -439,11 +442,42 @@ TEST(ShooterLifetimeTest, DestroyingTheShooterCancelsThePendingBall) {
   EXPECT_EQ(game.CountOf("onBallCreated"), 1u);
 }
 
-TEST(ShooterSetupTest, AStartWithNothingToThrowIsASetUpError) {
-  ShootingWorld game;
-  game.Var<platform::ObjectRef>("shootingObject").SetValue({});
-  game.engine.AwakenNewObjects();
-  EXPECT_THROW(game.State().SetValue(GameState::GameStarted), std::logic_error);
+TEST(ShooterSetupTest, AStartWithNothingToThrowIsASetUpErrorThatLeavesNoBallWaiting) {
+  struct Case {
+    const char* name;
+    std::function<platform::GameObject*(ShootingWorld&)> make;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](ShootingWorld&) { return nullptr; }, "holds no object to throw"},
+      {"no rigid body", [](ShootingWorld& game) { return &game.engine.CreateObject("Crate"); },
+       "'Crate' has no rigid body"},
+      {"no sphere",
+       [](ShootingWorld& game) {
+         platform::GameObject& brick = game.engine.CreateObject("Brick");
+         brick.AddComponent<platform::RigidBody>(1.0f);
+         return &brick;
+       },
+       "'Brick' has no sphere collider"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    ShootingWorld game;
+    platform::GameObject* object = each.make(game);
+    game.Var<platform::ObjectRef>("shootingObject")
+        .SetValue(object ? object->Ref() : platform::ObjectRef());
+    game.engine.AwakenNewObjects();
+    try {
+      game.State().SetValue(GameState::GameStarted);
+      ADD_FAILURE() << "started without a throwable";
+    } catch (const std::logic_error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(each.problem));
+    }
+    EXPECT_FALSE(game.shooter->IsBallWaiting());
+    game.Swipe({0, 60});
+    game.runner.Step(2);
+    EXPECT_EQ(game.CountOf("onShoot"), 0u);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,34 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
 #include "platform/app/engine.h"
 
 namespace hoopcraft::platform {
 
-// The master output of all audio. Every change of the master volume is recorded (kind
-// "volume", fields "value" and "previous"); a backend also applies it to its device.
+class AudioClip;
+
+// The audio output: the master volume and the voices that audio sources play through (one
+// voice per source). Game code plays sounds through AudioSource and sets only the master
+// volume here.
+//
+// Every command is recorded, so that headless runs, tests and the automation console's
+// `events` see what would be heard:
+//  - kind "volume" (fields "value", "previous"): each set of the master volume;
+//  - kind "sound", field "action" with "source" (the audio source's object path) and "clip":
+//      "play"   (and "from" in seconds, "loop", "volume"): a voice starts;
+//      "resume" / "pause" / "stop": a voice goes on, holds, or stops;
+//      "volume" (and "value"): the volume of a sounding or paused voice changes;
+//      "seek"   (and "to"): a sounding or paused voice moves to another position.
+// This class itself plays nothing (the recording backend of headless runs); a device backend
+// derives from it and overrides the device hooks.
 class AudioMixer : public EngineService {
  public:
+  using VoiceId = uint32_t;
+
   explicit AudioMixer(Recorder& recorder) : _recorder(recorder) {}
 
   float MasterVolume() const { return _masterVolume; }
@@ -15,13 +36,46 @@ class AudioMixer : public EngineService {
   // record sees each time the game applied the setting.
   void SetMasterVolume(float volume);
 
+  // The voice protocol of AudioSource: a voice is opened once per source and closed when the
+  // source goes; Start plays a clip from a position (seconds) and replaces whatever the voice
+  // played; the others act on what the voice plays now.
+  VoiceId OpenVoice(std::string source);
+  void CloseVoice(VoiceId voice);
+  void Start(VoiceId voice, const AudioClip& clip, double from, bool loop, float volume);
+  void Pause(VoiceId voice);
+  void Resume(VoiceId voice);
+  void Stop(VoiceId voice);
+  void SetVolume(VoiceId voice, float volume);
+  void Seek(VoiceId voice, double to);
+  size_t OpenVoiceCount() const { return _voices.size(); }
+
  protected:
-  // Device output; the recording-only mixer plays nothing.
+  // Device hooks, called after the command is recorded; the recording mixer plays nothing.
   virtual void ApplyMasterVolume(float /*volume*/) {}
+  virtual void DeviceClose(VoiceId /*voice*/) {}
+  virtual void DeviceStart(VoiceId /*voice*/, const AudioClip& /*clip*/, double /*from*/,
+                           bool /*loop*/, float /*volume*/) {}
+  virtual void DevicePause(VoiceId /*voice*/) {}
+  virtual void DeviceResume(VoiceId /*voice*/) {}
+  virtual void DeviceStop(VoiceId /*voice*/) {}
+  virtual void DeviceVolume(VoiceId /*voice*/, float /*volume*/) {}
+  // The voice is paused when `paused`; a resume goes on from `to`.
+  virtual void DeviceSeek(VoiceId /*voice*/, double /*to*/, bool /*paused*/) {}
 
  private:
+  struct Voice {
+    std::string source;
+    const AudioClip* clip = nullptr;
+    bool paused = false;
+  };
+
+  Voice* Find(VoiceId voice);
+  void RecordSound(const Voice& voice, const char* action, nlohmann::json fields);
+
   Recorder& _recorder;
   float _masterVolume = 1.0f;
+  std::map<VoiceId, Voice> _voices;
+  VoiceId _nextVoice = 1;
 };
 
 }  // namespace hoopcraft::platform

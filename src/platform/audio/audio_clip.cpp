@@ -1,0 +1,32 @@
+#include "platform/audio/audio_clip.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace hoopcraft::platform {
+
+AudioClip::AudioClip(std::vector<float> samples, int sampleRate)
+    : _sampleRate(sampleRate), _frameCount(samples.size()) {
+  if (sampleRate <= 0) throw std::logic_error("an audio clip needs a positive sample rate");
+  std::call_once(_made, [&] { _samples = std::move(samples); });
+}
+
+AudioClip::AudioClip(size_t frameCount, Maker maker, int sampleRate)
+    : _sampleRate(sampleRate), _frameCount(frameCount), _maker(std::move(maker)) {
+  if (sampleRate <= 0) throw std::logic_error("an audio clip needs a positive sample rate");
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+  std::call_once(_made, [this] {
+    std::vector<float> made = _maker();
+    if (made.size() != _frameCount) {
+      throw std::logic_error("audio clip '" + Name() + "' was made with " +
+                             std::to_string(made.size()) + " samples instead of " +
+                             std::to_string(_frameCount));
+    }
+    _samples = std::move(made);
+  });
+  return _samples;
+}
+
+}  // namespace hoopcraft::platform
