@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/object_ref.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/subscription.h"
 #include "platform/shared/variable.h"
@@ -15,8 +17,10 @@ namespace hoopcraft {
 // that entered out of play, fails the level ("GameOver") and shows its "Explode" effect; the
 // model comes back a moment after the effect. The bomb stays live all the while.
 //
-// A bomb set off when no level is being played (a ball still bouncing after the level was won
-// or lost) explodes all the same, but leaves the game state alone: a won level stays won.
+// Only a ball thrown in the play under way can fail it. One still bouncing from before (after
+// the level was won or lost, or from the level before a restart or the next level) sets the
+// bomb off all the same, but leaves the game state alone: a won level stays won, and a fresh
+// attempt is not lost to a throw of the last one.
 class Bomb : public platform::ComponentOf<Bomb> {
  public:
   using ObjectChannel = platform::EventChannel<platform::GameObject*>;
@@ -27,20 +31,27 @@ class Bomb : public platform::ComponentOf<Bomb> {
   platform::Variable<std::string>* gameState = nullptr;
   // Optional.
   ObjectChannel* onBombExploded = nullptr;
+  // The throws, to tell the balls of the play under way from those left over.
+  ObjectChannel* onShoot = nullptr;
 
   void OnLoad() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void OnTriggerEnter(platform::GameObject& other) override;
 
+  void HandleOnShoot(platform::GameObject* ball);
+  void HandleGameStateChanged(const std::string& state);
   void Explode(platform::GameObject& other);
   bool IsModelShown() const;
 
  private:
   float ExplosionSeconds() const;
+  bool InPlay(const platform::GameObject& ball) const;
 
   platform::GameObject* _model = nullptr;
   platform::Subscription _modelBackSubscriber;
+  // Thrown since the level (re)started.
+  std::vector<platform::ObjectRef> _thrownInThisPlay;
 };
 
 }  // namespace hoopcraft

@@ -108,6 +108,7 @@ void BuildBomb(platform::Engine& engine, GameObject& level, const std::string& n
   auto& component = bomb.AddComponent<Bomb>();
   component.gameState = wire.Variable<std::string>("gameState");
   component.onBombExploded = wire.Channel<GameObject*>("onBombExploded");
+  component.onShoot = wire.Channel<GameObject*>("onShoot");
   BuildBombModel(engine, bomb);
   Part(engine, "Explode", bomb);
 }

@@ -32,8 +32,15 @@ class BombTest : public ::testing::Test {
   platform::GameObject& BombObject() { return world.At("Game/Courts/Court1/Level2/Bomb1"); }
   Bomb& TheBomb() { return *BombObject().GetComponent<Bomb>(); }
   platform::GameObject& Model() { return world.At("Game/Courts/Court1/Level2/Bomb1/Model"); }
-  platform::GameObject& DropOnTheBomb() {
+  // A ball thrown now (as the shooter announces a throw), falling onto the bomb.
+  platform::GameObject& ThrowOntoTheBomb() {
     platform::GameObject& ball = world.DropThrough(EconomyWorld::kBombPlace);
+    world.engine.Assets().Get<platform::EventChannel<platform::GameObject*>>("onShoot").Raise(
+        &ball);
+    return ball;
+  }
+  platform::GameObject& DropOnTheBomb() {
+    platform::GameObject& ball = ThrowOntoTheBomb();
     world.runner.RunUntil([&] { return !exploded.empty(); }, 2);
     return ball;
   }
@@ -84,11 +91,29 @@ TEST_F(BombTest, AfterTheLevelHasEndedTheBombExplodesButLeavesTheStateAlone) {
   }
 }
 
+TEST_F(BombTest, ABallLeftOverFromTheLastAttemptDoesNotFailTheNextOne) {
+  world.State().SetValue(GameState::GameStarted);
+  // Thrown, then the level restarted while the ball is still in the air.
+  platform::GameObject& leftOver = world.Release(EconomyWorld::kBombPlace + glm::vec3(0, 1.5f, 0));
+  world.engine.Assets().Get<platform::EventChannel<platform::GameObject*>>("onShoot").Raise(
+      &leftOver);
+  world.Raise("onRestartLevelButtonClicked");
+  ASSERT_EQ(world.State().Value(), GameState::Init);
+  world.State().SetValue(GameState::GameStarted);
+  // A ball that was never thrown at all (a stray object) counts no more than a left-over one.
+  platform::GameObject& stray = world.DropThrough(EconomyWorld::kBombPlace + glm::vec3(0, 3, 0));
+  world.runner.RunSeconds(2);
+  EXPECT_EQ(exploded.size(), 2u) << "both set it off";
+  EXPECT_FALSE(leftOver.ActiveSelf());
+  EXPECT_FALSE(stray.ActiveSelf());
+  EXPECT_EQ(world.State().Value(), GameState::GameStarted) << "the new attempt goes on";
+}
+
 TEST_F(BombTest, WithoutItsChannelOrItsEffectTheBombStillFailsTheLevel) {
   TheBomb().onBombExploded = nullptr;
   world.engine.DestroyNow(world.At("Game/Courts/Court1/Level2/Bomb1/Explode"));
   world.State().SetValue(GameState::GameStarted);
-  platform::GameObject& ball = world.DropThrough(EconomyWorld::kBombPlace);
+  platform::GameObject& ball = ThrowOntoTheBomb();
   world.runner.RunUntil([&] { return !ball.ActiveSelf(); }, 2);
   EXPECT_EQ(world.State().Value(), GameState::GameOver);
   EXPECT_TRUE(exploded.empty());
