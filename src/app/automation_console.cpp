@@ -16,6 +16,7 @@
 #include "app/json_values.h"
 #include "app/object_json.h"
 #include "platform/app/runner.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/renderer.h"
@@ -156,6 +157,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
       {"tap", {"x", "y"}, &C::HandleTap},
       {"click", {"path"}, &C::HandleClick},
       {"toggle", {"path", "on"}, &C::HandleToggle},
+      {"key", {"key", "shift"}, &C::HandleKey},
       {"get", {"asset"}, &C::HandleGet},
       {"set", {"asset", "value"}, &C::HandleSet},
       {"raise", {"asset", "payload"}, &C::HandleRaise},
@@ -373,6 +375,27 @@ json AutomationConsole::HandleToggle(const AutomationRequest& request) {
   });
   answer["isOn"] = target ? toggle.IsOn() : on;
   return answer;
+}
+
+json AutomationConsole::HandleKey(const AutomationRequest& request) {
+  static const std::vector<std::pair<std::string_view, platform::Key>> kKeys = {
+      {"escape", platform::Key::Escape}, {"enter", platform::Key::Enter},
+      {"space", platform::Key::Space},   {"tab", platform::Key::Tab},
+      {"p", platform::Key::P},
+  };
+  const std::string name = request.String("key");
+  const auto found = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [&name](const auto& each) { return each.first == name; });
+  if (found == kKeys.end()) {
+    throw AutomationError(fmt::format(
+        "field \"key\" must be \"escape\", \"enter\", \"space\", \"tab\" or \"p\", not \"{}\"",
+        name));
+  }
+  const bool shift = request.Has("shift") && request.Bool("shift");
+  platform::Keyboard* keyboard = _engine.Service<platform::Keyboard>();
+  if (keyboard == nullptr) throw AutomationError("the game has no keyboard input");
+  keyboard->ScriptPress(found->second, shift);
+  return RunFrames(1);
 }
 
 // ---- Shared assets ------------------------------------------------------------------------

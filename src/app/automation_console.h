@@ -69,6 +69,7 @@ class AutomationConsole {
   nlohmann::json HandleTap(const AutomationRequest& request);
   nlohmann::json HandleClick(const AutomationRequest& request);
   nlohmann::json HandleToggle(const AutomationRequest& request);
+  nlohmann::json HandleKey(const AutomationRequest& request);
   nlohmann::json HandleGet(const AutomationRequest& request);
   nlohmann::json HandleSet(const AutomationRequest& request);
   nlohmann::json HandleRaise(const AutomationRequest& request);

@@ -10,6 +10,7 @@
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/haptics/haptics.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shared/variable.h"
@@ -53,6 +54,7 @@ void GameApp::InstallServices() {
   engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
   engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
+  engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
 }

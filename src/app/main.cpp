@@ -31,6 +31,7 @@ struct Flags {
   std::optional<std::string> contentFile;
   bool automation = false;
   hoopcraft::WindowedGame::Options window;
+  std::optional<glm::ivec2> windowSize;
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
@@ -117,6 +118,24 @@ void AddScreenshotFlags(CLI::App& app, Flags& flags, std::optional<std::string>&
 }
 
 // Empty when all is well, else the message.
+std::string ReadWindowSize(const std::optional<std::string>& text, Flags& flags) {
+  if (!text) return {};
+  if (flags.headless) return "--window-size needs the window, which --headless turns off";
+  const size_t cross = text->find('x');
+  const auto width = ParseNumber<int>(text->substr(0, cross));
+  const auto height =
+      cross == std::string::npos ? std::nullopt : ParseNumber<int>(text->substr(cross + 1));
+  constexpr int kLargest = 16384;
+  if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest) {
+    return fmt::format(
+        "--window-size: \"{}\" is not a window size (WIDTHxHEIGHT, each from 1 to {})", *text,
+        kLargest);
+  }
+  flags.windowSize = glm::ivec2(*width, *height);
+  return {};
+}
+
+// Empty when all is well, else the message.
 std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flags) {
   const std::optional<std::string>& file = flags.window.screenshot;
   if (!file) return {};
@@ -158,8 +177,10 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   std::optional<hoopcraft::GameApp> game;
   try {
+    hoopcraft::platform::GraphicsOptions graphics;
+    graphics.window.size = flags.windowSize;
     game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
-                 hoopcraft::platform::GraphicsOptions{});
+                 graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
@@ -228,6 +249,11 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
+  std::optional<std::string> windowSize;
+  app.add_option("--window-size", windowSize,
+                 "Open the window at this size (default: the size it was left at, else the "
+                 "largest portrait window the screen holds); F11 or Alt+Enter: fullscreen")
+      ->type_name("WxH");
   BotTexts bot;
   app.add_flag("--autoplay", flags.autoplay,
                "Let the built-in bot play (headless): a line per throw, then a summary")
@@ -246,7 +272,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadBotNumbers(bot, flags)}) {
+        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

@@ -61,6 +61,12 @@ void UiManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void UiManager::OnAppPause(bool paused) {
+  // A throw in the air must not land while the player is away. Back again, the pause panel
+  // waits for them: returning alone never starts play.
+  if (paused && gameState->Value() == GameState::GameStarted) ShowPauseMenu();
+}
+
 void UiManager::OnAppQuit() {
   gameState->SetValue(GameState::Init);
 }
@@ -175,32 +181,51 @@ void UiManager::QuitGame() {
 
 void UiManager::ShowOptionsMenu() {
   ShowMenu(Menus::OptionsMenu);
-  gameState->SetValue(GameState::Paused);
+  SuspendPlay();
   SetTimeScale(0);
 }
 
 void UiManager::TurnBackFromOptionsMenu() {
   ShowMenu(Menus::MainMenu);
-  gameState->SetValue(GameState::GameStarted);
+  ResumeFromPause();
   SetTimeScale(1);
 }
 
 void UiManager::PauseGame() {
-  // A second pause keeps the state from before the first, or resuming would leave the game
-  // paused for good.
-  if (!_gameStateBeforePause || gameState->Value() != GameState::Paused) {
-    _gameStateBeforePause = gameState->Value();
-  }
-  gameState->SetValue(GameState::Paused);
+  SuspendPlay();
+}
+
+void UiManager::ShowPauseMenu() {
+  PauseGame();
+  ShowMenu(Menus::PauseMenu);
+  SetTimeScale(0);
 }
 
 void UiManager::ResumeGame() {
-  // Without a pause before it there is no state to go back to; the current one stays.
-  if (_gameStateBeforePause) {
-    gameState->SetValue(*std::exchange(_gameStateBeforePause, std::nullopt));
-  }
+  ResumeFromPause();
   SetTimeScale(1);
   ShowMenu(Menus::MainMenu);
+}
+
+void UiManager::SuspendPlay() {
+  const std::string& state = gameState->Value();
+  if (state == GameState::GameOver || state == GameState::GameComplete) {
+    // Writing a level end back after the pause would end the level again: its statistics and
+    // haptic would come twice. Stopped time holds its panel back instead.
+    _gameStateBeforePause.reset();
+    return;
+  }
+  // A second pause keeps the state from before the first, or resuming would leave the game
+  // paused for good.
+  if (!_gameStateBeforePause || state != GameState::Paused) _gameStateBeforePause = state;
+  gameState->SetValue(GameState::Paused);
+}
+
+void UiManager::ResumeFromPause() {
+  // Without a pause before it there is no state to go back to; the current one stays.
+  if (!_gameStateBeforePause) return;
+  const std::string before = *std::exchange(_gameStateBeforePause, std::nullopt);
+  if (gameState->Value() == GameState::Paused) gameState->SetValue(before);
 }
 
 void UiManager::LoadNextLevel() {

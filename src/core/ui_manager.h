@@ -30,6 +30,12 @@ class Transform;
 // the level ends. The buttons call its operations; it never advances or reloads a level
 // itself, it raises the channels the game manager and the advert counter listen to.
 //
+// The options and the pause stop the game and hand back the state they found: opened before
+// the first throw, going back waits for it again; opened in the second after a level ends,
+// the level stays ended (its state is never written a second time, which would count the
+// level's statistics again) and its panel follows once time runs again. The app going to the
+// background in play pauses it behind the pause panel; coming back leaves it paused.
+//
 // Service used: platform::TweenService (the loader fades; required when they run).
 class UiManager : public platform::ComponentOf<UiManager> {
  public:
@@ -50,6 +56,7 @@ class UiManager : public platform::ComponentOf<UiManager> {
   void OnStart() override;
   void OnDeactivate() override;
   void OnDestroy() override;
+  void OnAppPause(bool paused) override;
   void OnAppQuit() override;
 
   // Switches on the requested panel among the first five and every other one off (panels that
@@ -67,10 +74,17 @@ class UiManager : public platform::ComponentOf<UiManager> {
   // Raises onGameQuit, then reloads the active scene. Outside a frame the reload happens at
   // once and destroys this component: the caller must not touch it afterwards.
   void QuitGame();
+  // Shows the options over a stopped game; see SuspendPlay for the state.
   void ShowOptionsMenu();
+  // Shows the main menu, hands back the state the options found (see ResumeFromPause) and
+  // lets time run.
   void TurnBackFromOptionsMenu();
-  // Remembers the state and enters "Paused"; shows no panel and leaves time running.
+  // Remembers the state and enters "Paused" (see SuspendPlay); shows no panel and leaves time
+  // running.
   void PauseGame();
+  // PauseGame with the pause panel over a stopped court: the pause button, and the app going
+  // to the background during play.
+  void ShowPauseMenu();
   // Returns to the state PauseGame remembered (if any), restores time and shows the main menu.
   void ResumeGame();
   void ShowMainMenu();
@@ -83,6 +97,12 @@ class UiManager : public platform::ComponentOf<UiManager> {
   platform::CanvasGroup& GroupOf(platform::GameObject* panel, const char* role) const;
   void FadeCurrentMenu(float alpha, Callback onDone);
   void ShowMenuAfterLevelEnd(Menus menu);
+  // Enters "Paused", remembering the state it leaves. A second pause keeps the state from
+  // before the first; a level that has ended keeps its state.
+  void SuspendPlay();
+  // Writes back what SuspendPlay remembered, unless something else has written the state
+  // since (a level ended or restarted meanwhile stands).
+  void ResumeFromPause();
   void SetTimeScale(float scale) const;
 
   platform::Transform* _transform = nullptr;
@@ -92,7 +112,8 @@ class UiManager : public platform::ComponentOf<UiManager> {
   platform::ObjectRef _optionsMenu;
   platform::ObjectRef _pauseMenu;
   platform::ObjectRef _loadingMenu;
-  // Empty when nothing is remembered: before the first pause and after each resume.
+  // Empty when nothing is remembered: before the first pause, after each resume, and while a
+  // level that has ended is paused.
   std::optional<std::string> _gameStateBeforePause;
   Menus _currentMenu = Menus::MainMenu;
   // The pending one-second waits after level ends, by number; each removes itself once fired.

@@ -18,6 +18,7 @@
 #include "scenes/shooting_wiring.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
+#include "shooting/spent_ball.h"
 
 namespace hoopcraft {
 namespace {
@@ -32,6 +33,10 @@ constexpr float kPoleBehindBoard = 0.6f;
 constexpr float kPoleWidth = 0.14f;
 constexpr float kGroundThickness = 1.0f;
 constexpr float kGroundMargin = 25.0f;
+// A thrown ball this far under the floor has gone through it; this far above it, it is not
+// coming down on the hoop.
+constexpr float kDepthOutOfCourt = 0.5f;
+constexpr float kHeightOutOfCourt = 50.0f;
 
 GameObject& Make(platform::Engine& engine, const char* name, GameObject& parent,
                  const char* tag = nullptr) {
@@ -179,11 +184,26 @@ class Assembly {
     ball.AddComponent<platform::RigidBody>(ballContent.mass);
     ball.AddComponent<platform::SphereCollider>(ballContent.radius)
         .SetBounciness(ballContent.bounciness);
-    ShootingWiring::Wire(ball.AddComponent<Ball>(), _wire);
+    auto& judge = ball.AddComponent<Ball>();
+    ShootingWiring::Wire(judge, _wire);
+    judge.courtBounds = CourtBounds();
+    auto& spent = ball.AddComponent<SpentBall>();
+    spent.onScoredTheShot = judge.onScoredTheShot;
+    spent.onMissedTheShot = judge.onMissedTheShot;
     ball.AddComponent<AssetConnectors::AddToSphereColliderList>().list =
         _wire.List<platform::SphereCollider*>("ballColliderList");
     Make(_engine, "Model", ball);
     return ball;
+  }
+
+  // Over the ground's top face: where a thrown ball can still come down through the ring.
+  platform::Bounds CourtBounds() const {
+    platform::Bounds bounds =
+        _court.FindChild("Ground")->GetComponent<platform::BoxCollider>()->WorldBounds();
+    const float floor = bounds.max.y;
+    bounds.min.y = floor - kDepthOutOfCourt;
+    bounds.max.y = floor + kHeightOutOfCourt;
+    return bounds;
   }
 
   void WireShooter(Shooter& shooter, std::vector<platform::BoxCollider*> areas) const {

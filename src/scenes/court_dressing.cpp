@@ -30,11 +30,22 @@ constexpr float kLaneWidth = 4.9f;
 constexpr float kFreeThrowFromBaseline = 5.8f;
 constexpr float kFreeThrowCircle = 1.8f;
 constexpr float kThreePointRadius = 6.75f;
+constexpr float kThreePointFromSideline = 0.9f;
 constexpr float kCourtHalfWidth = 7.5f;
+constexpr float kHalfCourtLength = 14.0f;
+constexpr float kCentreCircle = 1.8f;
 constexpr int kArcSegments = 28;
+// The floor runs on far past the court, into the fog, so that no window, however wide, sees
+// its edge; the court's own floor is the look's ground colour, the run-off around it darker.
+constexpr float kSurroundings = 400.0f;
+constexpr float kRunOffShade = 0.8f;
 
 glm::vec4 Opaque(const glm::vec3& rgb) {
   return {rgb, 1};
+}
+
+glm::vec4 Shaded(const glm::vec3& rgb, float shade) {
+  return {rgb * shade, 1};
 }
 
 GameObject& Part(platform::Engine& engine, const std::string& name, GameObject& parent,
@@ -84,9 +95,9 @@ class Dresser {
 
   void DressGround() {
     GameObject& ground = Find("Ground");
-    const float side = ground.GetComponent<platform::BoxCollider>()->Size().x;
     GameObject& surface = Part(_engine, "Surface", ground, {0, 0.5f, 0});
-    Paint(surface, ProceduralMesh::Plane({side, side}), Opaque(_look.ground));
+    Paint(surface, ProceduralMesh::Plane({kSurroundings, kSurroundings}),
+          Shaded(_look.ground, kRunOffShade));
     DressMarkings();
   }
 
@@ -112,6 +123,8 @@ class Dresser {
     }
   }
 
+  // Half a court of the usual size, from the baseline behind the ring to the half-court line
+  // behind the shooters, every line joined to another.
   void DressMarkings() {
     const glm::vec3 ring = _content.hoop.position;
     GameObject& markings = _engine.CreateObject("Markings", &_court);
@@ -119,20 +132,44 @@ class Dresser {
     markings.GetTransform().SetRotation(CourtLayout::HoopRotation(_content));
     const glm::vec4 lines = Opaque(_look.lines);
     const float baseline = kBaselineBehindRing;
+    const float halfCourt = baseline - kHalfCourtLength;
     const float freeThrow = baseline - kFreeThrowFromBaseline;
     const float halfLane = kLaneWidth / 2;
-    // The painted lane, then its outline, the free-throw circle, the baseline and the arc.
+    GameObject& floor =
+        Part(_engine, "Court", markings, {0, kLift / 2, (baseline + halfCourt) / 2});
+    Paint(floor, ProceduralMesh::Plane({2 * kCourtHalfWidth, kHalfCourtLength}),
+          Opaque(_look.ground));
+    // The painted lane, then its outline, the free-throw circle, the boundary and the arc.
     GameObject& lane = Part(_engine, "Lane", markings, {0, kLift, (baseline + freeThrow) / 2});
     Paint(lane, ProceduralMesh::Plane({kLaneWidth, baseline - freeThrow}), Opaque(_look.paint));
-    Strip(markings, {-halfLane, baseline}, {-halfLane, freeThrow}, kLineWidth, lines, 2 * kLift);
-    Strip(markings, {halfLane, baseline}, {halfLane, freeThrow}, kLineWidth, lines, 2 * kLift);
-    Strip(markings, {-halfLane, freeThrow}, {halfLane, freeThrow}, kLineWidth, lines, 2 * kLift);
+    Line(markings, {-halfLane, baseline}, {-halfLane, freeThrow}, lines);
+    Line(markings, {halfLane, baseline}, {halfLane, freeThrow}, lines);
+    Line(markings, {-halfLane, freeThrow}, {halfLane, freeThrow}, lines);
     Arc(markings, {0, freeThrow}, kFreeThrowCircle, -glm::half_pi<float>(), glm::half_pi<float>(),
         lines);
-    Strip(markings, {-kCourtHalfWidth, baseline}, {kCourtHalfWidth, baseline}, kLineWidth, lines,
-          2 * kLift);
-    const float side = std::asin(std::min(1.0f, (kCourtHalfWidth - 0.9f) / kThreePointRadius));
+    Line(markings, {-kCourtHalfWidth, baseline}, {kCourtHalfWidth, baseline}, lines);
+    Line(markings, {-kCourtHalfWidth, halfCourt}, {kCourtHalfWidth, halfCourt}, lines);
+    for (const float side : {-kCourtHalfWidth, kCourtHalfWidth}) {
+      Line(markings, {side, baseline}, {side, halfCourt}, lines);
+    }
+    Arc(markings, {0, halfCourt}, kCentreCircle, glm::half_pi<float>(), 3 * glm::half_pi<float>(),
+        lines);
+    DressThreePointLine(markings, lines);
+  }
+
+  // The arc round the ring, and the straight runs that join its ends to the baseline.
+  void DressThreePointLine(GameObject& markings, const glm::vec4& lines) {
+    const float corner = kCourtHalfWidth - kThreePointFromSideline;
+    const float side = std::asin(std::min(1.0f, corner / kThreePointRadius));
     Arc(markings, {0, 0}, kThreePointRadius, -side, side, lines);
+    const float arcEnd = -kThreePointRadius * std::cos(side);
+    for (const float x : {-corner, corner}) {
+      Line(markings, {x, kBaselineBehindRing}, {x, arcEnd}, lines);
+    }
+  }
+
+  void Line(GameObject& parent, glm::vec2 a, glm::vec2 b, const glm::vec4& color) {
+    Strip(parent, a, b, kLineWidth, color, 2 * kLift);
   }
 
   void DressHoop() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/level_log.h"
 #include "core/level_settings.h"
 #include "core/zone_settings.h"
 #include "scenes/asset_wiring.h"
@@ -35,6 +36,16 @@ void WireGameManager(GameManager& manager, const AssetWiring& wire) {
   manager.onMissedTheShot = wire.Channel<GameObject*>("onMissedTheShot");
   manager.onNextLevelButtonClicked = wire.Channel<void>("onNextLevelButtonClicked");
   manager.onRestartLevelButtonClicked = wire.Channel<void>("onRestartLevelButtonClicked");
+}
+
+void WireLevelLog(LevelLog& log, const AssetWiring& wire) {
+  log.gameState = wire.Variable<std::string>("gameState");
+  log.currentZone = wire.Variable<int32_t>("currentZone");
+  log.currentZoneLevel = wire.Variable<int32_t>("currentZoneLevel");
+  log.zonesList = wire.List<ZoneSettings*>("zonesList");
+  log.scoredShootCountInCurrentLevel = wire.Variable<int32_t>("scoredShootCountInCurrentLevel");
+  log.missedShootCountInCurrentLevel = wire.Variable<int32_t>("missedShootCountInCurrentLevel");
+  log.allShootCountInOneLevel = wire.Variable<int32_t>("allShootCountInOneLevel");
 }
 
 void WireLevel(LevelSettings& level, const Content::Level& rules, const AssetWiring& wire) {
@@ -74,6 +85,7 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
   GameObject& root = engine.CreateObject(kName);
   auto& manager = root.AddComponent<GameManager>();
   WireGameManager(manager, wire);
+  WireLevelLog(root.AddComponent<LevelLog>(), wire);
   GameObject& courts = engine.CreateObject("Courts", &root);
   for (size_t i = 0; i < content.courts.size(); ++i) {
     const Content::Court& court = content.courts[i];

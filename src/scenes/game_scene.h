@@ -11,7 +11,7 @@ namespace hoopcraft {
 
 // The game scene ("Game"), built from content:
 //
-//   Game                      GameManager
+//   Game                      GameManager, LevelLog
 //     Courts
 //       Court1 … CourtN       ZoneSettings (one per court, in content order)
 //         Shooter, Camera, Ground, Hoop, ShootingAreas, Ball   (the court, see court_builder.h)

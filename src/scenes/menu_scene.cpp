@@ -13,7 +13,6 @@
 #include "scenes/game_scene.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
-#include "ui/options_shortcut.h"
 #include "ui/tap_to_play.h"
 
 namespace hoopcraft {
@@ -41,13 +40,6 @@ void WireManager(UiManager& manager, const AssetWiring& wire) {
   manager.gameState = wire.Variable<std::string>("gameState");
 }
 
-// The pause panel stands in front of a stopped court until the player resumes.
-void Pause(UiManager& manager) {
-  manager.PauseGame();
-  manager.ShowMenu(Menus::PauseMenu);
-  manager.GetEngine().Time().SetTimeScale(0);
-}
-
 }  // namespace
 
 void MenuScene::AddTo(GameScene& scene) {
@@ -60,7 +52,6 @@ GameObject& MenuScene::Build(platform::Engine& engine) {
   root.AddComponent<platform::Canvas>();
   auto& manager = root.AddComponent<UiManager>();
   WireManager(manager, AssetWiring(engine.Assets()));
-  root.AddComponent<OptionsShortcut>().uiManager = &manager;
   // Tree order is draw order: the loading panel lies over every other.
   BuildMainMenu(kit, root, manager);
   BuildGameOverMenu(kit, root, manager);
@@ -74,9 +65,13 @@ GameObject& MenuScene::Build(platform::Engine& engine) {
 void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   const AssetWiring wire(root.GetEngine().Assets());
   GameObject& panel = kit.Panel("MainMenu", root, true);
-  Wire(kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear), manager,
-       [](UiManager& ui) { ui.ShowOptionsMenu(); });
-  Wire(kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause), manager, Pause);
+  // Esc (a phone's back key) opens the options from the court.
+  auto& options = kit.RoundButton("Options", panel, kTopLeft, {40, -40}, Icon::Gear);
+  options.isCancel = true;
+  Wire(options, manager, [](UiManager& ui) { ui.ShowOptionsMenu(); });
+  auto& pause = kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause);
+  pause.shortcutKey = platform::Key::P;
+  Wire(pause, manager, [](UiManager& ui) { ui.ShowPauseMenu(); });
   EconomyPanels::CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
   kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
 
@@ -92,6 +87,8 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   GameObject& tapToPlay = kit.Stretched("TapToPlay", panel, 0, 0, 0, 640);
   auto& tapArea = tapToPlay.AddComponent<platform::Button>();
   tapArea.pressedScale = 1;
+  tapArea.isDefault = true;
+  tapArea.focusable = false;
   tapToPlay.AddComponent<platform::CanvasGroup>();
   tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
   kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play, "TAP TO PLAY",
@@ -113,9 +110,10 @@ void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manag
   auto& title = kit.Label("Title", panel, {840, 130}, {0, 170}, "LEVEL FAILED", 80, Palette::red);
   kit.Label("Message", panel, {780, 90}, {0, 50}, "Give it another shot!", 54, Palette::muted,
             false);
-  Wire(kit.PillButton("Retry", panel, kButtonSize, {0, -220}, Icon::Restart, "RETRY",
-                      Palette::orange),
-       manager, [](UiManager& ui) { ui.RestartGame(); });
+  auto& retry = kit.PillButton("Retry", panel, kButtonSize, {0, -220}, Icon::Restart, "RETRY",
+                               Palette::orange);
+  retry.isDefault = true;
+  Wire(retry, manager, [](UiManager& ui) { ui.RestartGame(); });
   auto& menu = panel.AddComponent<GameOverMenu>();
   menu.levelText = &title;
   menu.currentLevel = AssetWiring(root.GetEngine().Assets()).Variable<int32_t>("currentLevel");
@@ -130,6 +128,7 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   auto& title = kit.Label("Title", panel, {840, 130}, {0, 330}, "LEVEL COMPLETE", 76, Palette::ink);
   auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
                               Palette::green);
+  next.isDefault = true;
   // The coins the button pays hang on its corner like a price tag.
   kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
   // The reward bar, the unlocked object and the reward button; the panel's component listens
@@ -167,8 +166,11 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
     // The switch itself comes with the player settings.
     kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
   }
-  Wire(kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange),
-       manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
+  auto& back =
+      kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange);
+  back.isDefault = true;
+  back.isCancel = true;
+  Wire(back, manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
   Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -500}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
@@ -180,9 +182,13 @@ void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager)
   kit.Card(panel, {820, 640});
   kit.Badge(panel, Icon::Pause, Palette::navy, {0, 320});
   kit.Label("Title", panel, {760, 130}, {0, 100}, "PAUSED", 96, Palette::ink);
-  Wire(kit.PillButton("Resume", panel, kButtonSize, {0, -130}, Icon::Play, "RESUME",
-                      Palette::orange),
-       manager, [](UiManager& ui) { ui.ResumeGame(); });
+  auto& resume = kit.PillButton("Resume", panel, kButtonSize, {0, -130}, Icon::Play, "RESUME",
+                                Palette::orange);
+  // Escape and P leave the pause the way they came in.
+  resume.isDefault = true;
+  resume.isCancel = true;
+  resume.shortcutKey = platform::Key::P;
+  Wire(resume, manager, [](UiManager& ui) { ui.ResumeGame(); });
 }
 
 void MenuScene::BuildLoadingMenu(UiKit& kit, GameObject& root) {

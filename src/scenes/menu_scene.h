@@ -13,25 +13,26 @@ class UiManager;
 
 // The game's screens, a root of the game scene built after the courts:
 //
-//   UI                    Canvas, UiManager, OptionsShortcut
+//   UI                    Canvas, UiManager
 //     MainMenu            MainMenu (level label, tap-to-play prompt)
-//       Options, Pause    buttons: ShowOptionsMenu; PauseGame with the pause panel, time stopped
+//       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
 //       Coins             the coin balance (EconomyPanels)
 //       DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
 //       Level/Text
-//       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted")
-//         Prompt
-//     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame
+//       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
+//         Prompt          the panel's main button (Space, Enter)
+//     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
 //     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
 //                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
-//                         (with the coins it pays on its corner)
+//                         (main; with the coins it pays on its corner)
 //     OptionsMenu         Sound, Music, Vibration rows (each an empty Toggle place),
-//                         Back → TurnBackFromOptionsMenu, Quit → QuitGame
-//     PauseMenu           Resume → ResumeGame
+//                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
+//     PauseMenu           Resume → ResumeGame (main, Esc, P)
 //     LoadingMenu         (inactive)
 //
-// Every panel carries a CanvasGroup; only the main menu starts switched on. Names are unique
-// among siblings so that the automation console can address each object by its path.
+// Every panel carries a CanvasGroup and a FocusScope, so that the keys act on the panel shown
+// (see platform::UiFocus); only the main menu starts switched on. Names are unique among
+// siblings so that the automation console can address each object by its path.
 class MenuScene {
  public:
   static inline const std::string kRootName{"UI"};

@@ -6,6 +6,7 @@
 #include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -49,6 +50,7 @@ GameObject& UiKit::Slot(const std::string& name, GameObject& parent, glm::vec2 a
 GameObject& UiKit::Panel(const std::string& name, GameObject& parent, bool active) {
   GameObject& panel = Stretched(name, parent);
   panel.AddComponent<platform::CanvasGroup>();
+  panel.AddComponent<platform::FocusScope>();
   panel.SetActive(active);
   return panel;
 }

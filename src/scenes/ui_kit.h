@@ -48,7 +48,8 @@ class UiKit {
   platform::GameObject& Slot(const std::string& name, platform::GameObject& parent,
                              glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = glm::vec2(0));
 
-  // A full-screen panel with the CanvasGroup that the loader fades.
+  // A full-screen panel with the CanvasGroup that the loader fades, and a FocusScope: the keys
+  // act on the panel shown.
   platform::GameObject& Panel(const std::string& name, platform::GameObject& parent, bool active);
   // Dims the court under a panel and keeps presses from reaching it.
   void Backdrop(platform::GameObject& panel);

@@ -19,10 +19,8 @@ void Ball::OnLoad() {
   // A copy made from a template arrives with its original's pointers: find our own.
   platform::GameObject* model = Owner().FindChild("Model");
   _trail = model != nullptr ? model->GetComponent<platform::TrailRenderer>() : nullptr;
-  _rigidbodyTransform = nullptr;
-  if (Owner().GetComponent<platform::RigidBody>() != nullptr) {
-    _rigidbodyTransform = &Owner().GetTransform();
-  }
+  _body = Owner().GetComponent<platform::RigidBody>();
+  _rigidbodyTransform = _body != nullptr ? &Owner().GetTransform() : nullptr;
 }
 
 void Ball::OnActivate() {
@@ -49,6 +47,7 @@ void Ball::ResetFlags() {
   _isCollideWithTop = -1;
   _isCollideWithBottom = -1;
   _thrown = false;
+  _stillFor = 0;
 }
 
 void Ball::HandleOnShoot(platform::GameObject* thrown) {
@@ -58,16 +57,36 @@ void Ball::HandleOnShoot(platform::GameObject* thrown) {
   _thrown = true;
   UntilDeactivated(
       GetEngine().Timers().After(ballLifeTime->Value(), [this] { HandleLifeTimeEnd(); }));
+  UntilDeactivated(
+      GetEngine().Timers().EveryFrame([this](float deltaTime) { WatchTheOpenThrow(deltaTime); }));
   _idleRotationSubscriber.Dispose();
 }
 
-void Ball::HandleLifeTimeEnd() {
-  // A throw still open now was caught on the rim or left the court: it counts as a miss, or the
-  // shooter, which waits for a result, would never place the next ball.
-  if (_checkForCollision > 0 && onMissedTheShot != nullptr) {
-    _checkForCollision = -1;
-    onMissedTheShot->Raise(&Owner());
+// A throw that can no longer score should not keep the player waiting for its lifetime.
+void Ball::WatchTheOpenThrow(float deltaTime) {
+  if (_checkForCollision <= 0) return;
+  if (courtBounds && !courtBounds->Contains(Owner().GetTransform().Position())) {
+    MissTheOpenThrow();
+    return;
   }
+  if (_body == nullptr) return;
+  const glm::vec3 velocity = _body->Velocity();
+  const bool still = velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z <
+                     restSpeed * restSpeed;
+  _stillFor = still ? _stillFor + deltaTime : 0.0f;
+  if (_stillFor >= restSeconds) MissTheOpenThrow();
+}
+
+// A throw still open counts as a miss, or the shooter, which waits for a result, would never
+// place the next ball.
+void Ball::MissTheOpenThrow() {
+  if (_checkForCollision <= 0 || onMissedTheShot == nullptr) return;
+  _checkForCollision = -1;
+  onMissedTheShot->Raise(&Owner());
+}
+
+void Ball::HandleLifeTimeEnd() {
+  MissTheOpenThrow();
   Owner().SetActive(false);
 }
 

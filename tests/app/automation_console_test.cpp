@@ -103,6 +103,82 @@ TEST_F(AutomationConsoleTest, ALevelIsPlayedToItsEndAndTheNextOneIsReachedThroug
   EXPECT_THAT(haptics, ElementsAre("success"));
 }
 
+struct RoundTrip {
+  const char* name;
+  // Commands that bring the game to the state the options are opened from.
+  std::vector<json> before;
+  std::string state;
+  // The panel shown once the options are left and the game has run on.
+  std::string panel;
+  bool ballWaits;
+};
+
+// The options opened from each state a player can open them in, through the console, and left
+// again: the game carries on from where it was.
+TEST_F(AutomationConsoleTest, LeavingTheOptionsReturnsToTheStateTheyWereOpenedFrom) {
+  const json score = {{"cmd", "raise"}, {"asset", "onScoredTheShot"}};
+  const std::vector<RoundTrip> cases = {
+      {"before the first throw", {}, GameState::Init, "UI/MainMenu/TapToPlay", false},
+      {"in play",
+       {{{"cmd", "click"}, {"path", "UI/MainMenu/TapToPlay"}}},
+       GameState::GameStarted,
+       "UI/MainMenu",
+       true},
+      // The first level asks for 3 baskets; the options open half a second after the third.
+      {"in the second after a level ends",
+       {{{"cmd", "click"}, {"path", "UI/MainMenu/TapToPlay"}},
+        score,
+        score,
+        score,
+        {{"cmd", "seconds"}, {"s", 0.5}}},
+       GameState::GameComplete,
+       "UI/GameCompleteMenu",
+       false},
+  };
+  for (const RoundTrip& each : cases) {
+    SCOPED_TRACE(each.name);
+    Ok({{"cmd", "frames"}, {"n", 10}});
+    for (const json& command : each.before) Ok(command);
+    ASSERT_EQ(Value("gameState"), each.state);
+    const json shots = Ok({{"cmd", "store"}, {"key", DataKeys::AllTimeArcadeShootCount}});
+
+    Ok({{"cmd", "click"}, {"path", "UI/MainMenu/Options"}});
+    EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "UI/OptionsMenu"}})["active"], true);
+    Ok({{"cmd", "frames"}, {"n", 120}});
+    Ok({{"cmd", "click"}, {"path", "UI/OptionsMenu/Back"}});
+    Ok({{"cmd", "frames"}, {"n", 200}});
+    EXPECT_EQ(Value("gameState"), each.state);
+    EXPECT_EQ(Ok({{"cmd", "object"}, {"path", each.panel}})["active"], true);
+    EXPECT_EQ(Ask({{"cmd", "aim"}})["ok"], each.ballWaits);
+    EXPECT_EQ(Ok({{"cmd", "store"}, {"key", DataKeys::AllTimeArcadeShootCount}}), shots)
+        << "a level's end is counted once";
+
+    Raise("onRestartLevelButtonClicked");
+  }
+  std::vector<std::string> haptics;
+  const json recorded = Ok({{"cmd", "events"}});
+  for (const json& event : recorded["events"]) {
+    if (event["kind"] == "haptic") haptics.push_back(event["pattern"]);
+  }
+  EXPECT_THAT(haptics, ElementsAre("success")) << "one level was won, once";
+}
+
+TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardWould) {
+  EXPECT_EQ(Ok({{"cmd", "key"}, {"key", "space"}})["frame"], 1);
+  EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
+  Ok({{"cmd", "key"}, {"key", "escape"}});
+  EXPECT_EQ(Value("gameState"), GameState::Paused);
+  // BACK, QUIT LEVEL, BACK, QUIT LEVEL: Enter presses the focused one, not the main BACK.
+  for (const bool shift : {false, false, true, false}) {
+    Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
+  }
+  Ok({{"cmd", "key"}, {"key", "enter"}});
+  EXPECT_EQ(Value("gameState"), GameState::Init) << "the level was quit";
+  EXPECT_EQ(Ask({{"cmd", "key"}, {"key", "F1"}})["error"],
+            "key: field \"key\" must be \"escape\", \"enter\", \"space\", \"tab\" or \"p\", "
+            "not \"F1\"");
+}
+
 struct BadLine {
   std::string line;
   std::string error;

@@ -63,13 +63,14 @@ std::vector<glm::ivec2> Inside(const std::vector<glm::ivec2>& points, const Rect
   return inside;
 }
 
-// The game itself on SDL's offscreen video driver (real OpenGL frames, no display), in its
-// default 540×960 window, where a canvas unit is half a pixel.
+// The game itself on SDL's offscreen video driver (real OpenGL frames, no display), in a
+// 540×960 window, where a canvas unit is half a pixel.
 class MenuScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::GraphicsOptions options;
     options.window.videoDriver = "offscreen";
+    options.window.size = glm::ivec2(540, 960);
     try {
       game.emplace(GameApp::Options{ContentLoader::BuiltIn().content, dir.Path(), 1, false},
                    options);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -77,16 +78,47 @@ TEST(WindowedCommandLineTest, AScreenshotOfTheWindowIsWrittenAfterTheFramesAsked
   if (NoGlHere(result)) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
   ASSERT_TRUE(std::filesystem::exists(shot));
-  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u)) << "the portrait window's default size";
+  // The offscreen driver's display is 1024 × 768.
+  EXPECT_EQ(PngSize(shot), std::make_pair(432u, 768u))
+      << "the largest portrait window the display holds";
+}
+
+TEST(WindowedCommandLineTest, TheWindowOpensAtTheSizeAskedForAndABadSizeIsNamed) {
+  testing::TempDir dir;
+  const auto shot = dir.Path() / "wide.png";
+  const auto result = RunHoopcraft(
+      {"--window-size", "1680x720", "--screenshot", shot.string(), "--screenshot-frames", "2"},
+      kOffscreen);
+  if (NoGlHere(result)) GTEST_SKIP() << result.err;
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PngSize(shot), std::make_pair(1680u, 720u));
+
+  for (const char* bad : {"1680", "1680x", "x720", "0x720", "1680x720x3", "wide", "99999x720"}) {
+    SCOPED_TRACE(bad);
+    const auto refused = RunHoopcraft({"--window-size", bad}, kNoDisplay);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr(std::string("--window-size: \"") + bad +
+                                       "\" is not a window size (WIDTHxHEIGHT, each from 1 to "
+                                       "16384)"));
+  }
+  const auto headless = RunHoopcraft({"--headless", "--window-size", "400x700"}, kNoDisplay);
+  EXPECT_EQ(headless.status, 2);
+  EXPECT_THAT(headless.err, HasSubstr("--window-size needs the window"));
 }
 
 TEST(WindowedCommandLineTest, TheWindowedGameRunsFramesAndSummarisesLikeTheHeadlessOne) {
-  const auto result = RunHoopcraft({"--frames", "20"}, kOffscreen);
+  testing::TempDir dir;
+  const auto data = dir.Path() / "data";
+  const auto result = RunHoopcraft({"--frames", "20", "--data-dir", data.string()}, kOffscreen);
   if (NoGlHere(result)) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
   const nlohmann::json summary = nlohmann::json::parse(result.out);
   EXPECT_EQ(summary["frames"], 20);
   EXPECT_EQ(summary["gameState"], "Init");
+  const std::string log = testing::ReadAll(data / "hoopcraft.log");
+  EXPECT_THAT(log, HasSubstr("[info] window 432x768 on offscreen"));
+  EXPECT_THAT(log, HasSubstr("[info] level 1 (Schoolyard, level 1) ready\n"));
+  EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 10) << "no line per frame:\n" << log;
 }
 
 }  // namespace

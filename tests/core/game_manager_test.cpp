@@ -153,7 +153,7 @@ TEST(GameManagerStartUpTest, ASavedLevelOutsideTheContentIsClampedLoggedAndKept)
     world.runner.Step(3);
     EXPECT_EQ(Text(Current(world)), Text(each.played));
     EXPECT_THAT(world.ActiveLevels(), ElementsAre(Text(each.played)));
-    EXPECT_EQ(world.Recorded("log", "line").size(), 1u);
+    EXPECT_EQ(world.Warnings().size(), 1u);
     EXPECT_EQ(Text(Saved(world)), Text(each.saved)) << "nothing saved before the next advance";
   }
 }
@@ -172,7 +172,7 @@ TEST(GameManagerStartUpTest, ASavedLevelInsideTheContentLogsNothing) {
   GameWorld world(CourtsOf({3, 4, 5}));
   SaveProgress(world, {3, 5});
   world.LoadAndStart();
-  EXPECT_THAT(world.Recorded("log", "line"), IsEmpty());
+  EXPECT_THAT(world.Warnings(), IsEmpty());
 }
 
 // ---- The next-level advance ----------------------------------------------------------------

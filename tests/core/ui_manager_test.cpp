@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -233,7 +234,7 @@ TEST_F(UiManagerTest, TheGameOverPanelNamesTheLevelEachTimeItOpens) {
   }
 }
 
-TEST_F(UiManagerTest, OptionsStopTimeWhileOpenAndLeavingThemAlwaysStartsPlay) {
+TEST_F(UiManagerTest, OptionsStopTimeWhileOpenAndLeavingThemHandsBackTheStateTheyFound) {
   Start();
   for (const std::string& before : {GameState::GameStarted, GameState::Init}) {
     SCOPED_TRACE(before);
@@ -247,9 +248,103 @@ TEST_F(UiManagerTest, OptionsStopTimeWhileOpenAndLeavingThemAlwaysStartsPlay) {
     EXPECT_EQ(engine.Time().Time(), gameTime);
 
     manager->TurnBackFromOptionsMenu();
-    EXPECT_EQ(State().Value(), GameState::GameStarted);
+    EXPECT_EQ(State().Value(), before) << "opened before the first throw, play has not begun";
     EXPECT_EQ(TimeScale(), 1);
     EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
+  }
+}
+
+// The level's end is written once: written again on the way back, everything that counts a
+// level's end would count it twice.
+TEST_F(UiManagerTest, OptionsOrAPauseInTheSecondAfterALevelEndKeepItEndedAndItsPanelFollows) {
+  Start();
+  struct Stop {
+    const char* name;
+    std::function<void(UiManager&)> stop;
+    std::function<void(UiManager&)> back;
+    Menus menu;
+  };
+  const std::vector<Stop> stops = {
+      {"options", [](UiManager& ui) { ui.ShowOptionsMenu(); },
+       [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); }, Menus::OptionsMenu},
+      {"pause", [](UiManager& ui) { ui.ShowPauseMenu(); }, [](UiManager& ui) { ui.ResumeGame(); },
+       Menus::PauseMenu},
+  };
+  for (const Stop& each : stops) {
+    SCOPED_TRACE(each.name);
+    State().SetValue(GameState::Init);
+    State().SetValue(GameState::GameStarted);
+    State().SetValue(GameState::GameComplete);
+    const size_t written = StatesWritten().size();
+    runner.Step(30);
+    each.stop(*manager);
+    EXPECT_EQ(State().Value(), GameState::GameComplete);
+    EXPECT_EQ(TimeScale(), 0);
+    runner.Step(120);
+    EXPECT_EQ(manager->CurrentMenu(), each.menu) << "the wait stops with time";
+
+    each.back(*manager);
+    EXPECT_EQ(State().Value(), GameState::GameComplete);
+    EXPECT_EQ(StatesWritten().size(), written) << "no state was written on the way";
+    EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
+    runner.Step(29);
+    EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
+    runner.Step(1);
+    EXPECT_THAT(Shown(), ElementsAre("GameCompleteMenu")) << "the rest of the second, then";
+  }
+}
+
+// A state written while the game stood paused (a level that ended, a restart) is newer than
+// the one remembered.
+TEST_F(UiManagerTest, LeavingAPauseNeverUndoesAStateWrittenMeanwhile) {
+  Start();
+  State().SetValue(GameState::GameStarted);
+  manager->ShowOptionsMenu();
+  State().SetValue(GameState::GameOver);
+  manager->TurnBackFromOptionsMenu();
+  EXPECT_EQ(State().Value(), GameState::GameOver);
+
+  State().SetValue(GameState::GameStarted);
+  manager->ShowPauseMenu();
+  State().SetValue(GameState::Init);
+  manager->ResumeGame();
+  EXPECT_EQ(State().Value(), GameState::Init);
+}
+
+struct AppPauseCase {
+  std::string state;
+  bool opensOptions;
+  std::string paused;
+  std::vector<std::string> shown;
+};
+
+TEST_F(UiManagerTest, TheAppGoingToTheBackgroundInPlayPausesItAndComingBackLeavesItPaused) {
+  const std::vector<AppPauseCase> cases = {
+      {GameState::GameStarted, false, GameState::Paused, {"PauseMenu"}},
+      {GameState::Init, false, GameState::Init, {"MainMenu"}},
+      {GameState::GameOver, false, GameState::GameOver, {"MainMenu"}},
+      {GameState::GameStarted, true, GameState::Paused, {"OptionsMenu"}},
+  };
+  Start();
+  for (const AppPauseCase& each : cases) {
+    SCOPED_TRACE(each.state + (each.opensOptions ? " with the options open" : ""));
+    State().SetValue(GameState::Init);
+    State().SetValue(each.state);
+    if (each.opensOptions) manager->ShowOptionsMenu();
+    engine.SendAppPause(true);
+    EXPECT_EQ(State().Value(), each.paused);
+    EXPECT_THAT(Shown(), ::testing::ElementsAreArray(each.shown));
+    if (each.paused == GameState::Paused) {
+      EXPECT_EQ(TimeScale(), 0);
+    }
+    engine.SendAppPause(false);
+    EXPECT_EQ(State().Value(), each.paused) << "coming back alone never starts play";
+    EXPECT_THAT(Shown(), ::testing::ElementsAreArray(each.shown));
+
+    if (each.opensOptions) manager->TurnBackFromOptionsMenu();
+    if (each.shown[0] == "PauseMenu") manager->ResumeGame();
+    EXPECT_EQ(State().Value(), each.state);
+    EXPECT_EQ(TimeScale(), 1);
   }
 }
 

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "core/constants/game_state.h"
+#include "platform/app/graphics.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/cloth_net.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_frame.h"
+#include "platform/tween/tween_service.h"
 #include "scenes/content_loader.h"
 #include "scenes/court_dressing.h"
 #include "scenes/court_layout.h"
@@ -114,6 +118,46 @@ TEST(CourtTest, TheCameraShowsEveryShootingPlaceAndTheWholeHoopOnThePortraitScre
   }
 }
 
+// However wide the window, the court's floor goes on until the fog has swallowed it: no edge
+// of the ground against the sky, seen from any court's camera.
+TEST(CourtTest, TheFloorReachesIntoTheFogAcrossAWindowAsWideAs21By9) {
+  const Content content = BuiltIn();
+  GameWorld world(content);
+  platform::GraphicsOptions wide;
+  wide.headless = true;
+  wide.headlessScreen = {1680, 720};
+  platform::InstallGraphics(world.engine, wide);
+  world.LoadAndStart();
+  const float fogEnd = platform::Lighting{}.fogEnd;
+  for (size_t z = 1; z <= content.courts.size(); ++z) {
+    SCOPED_TRACE(content.courts[z - 1].name);
+    world.Int("currentZone").SetValue(static_cast<int32_t>(z));
+    world.Raise("onRestartLevelButtonClicked");
+    const platform::Camera* camera = platform::Camera::Main(world.engine);
+    ASSERT_NEAR(camera->Aspect(), 21.0f / 9, 1e-3f);
+    GameObject* surface = world.Zone(static_cast<int>(z))->FindChild("Ground/Surface");
+    ASSERT_NE(surface, nullptr);
+    const auto* floor = surface->GetComponent<platform::MeshRenderer>();
+    const glm::vec3 centre = surface->GetTransform().Position();
+    const glm::vec3 low = centre + floor->mesh->BoundsMin();
+    const glm::vec3 high = centre + floor->mesh->BoundsMax();
+    int seen = 0;
+    for (int y = 0; y <= 720; y += 24) {
+      for (int x = 0; x <= 1680; x += 56) {
+        const platform::Ray ray = camera->ScreenPointToRay(glm::vec2(x, y));
+        if (ray.direction.y >= 0) continue;  // the sky
+        const glm::vec3 hit = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+        if (glm::length(hit - ray.origin) > fogEnd) continue;
+        ++seen;
+        EXPECT_TRUE(hit.x > low.x && hit.x < high.x && hit.z > low.z && hit.z < high.z)
+            << "the floor ends at " << hit.x << ", " << hit.z << " (screen " << x << ", " << y
+            << ")";
+      }
+    }
+    EXPECT_GT(seen, 300) << "most of the view is floor";
+  }
+}
+
 // ---- A level played headless ----------------------------------------------------------------
 
 class PlayedCourtTest : public ::testing::Test {
@@ -159,6 +203,22 @@ TEST_F(PlayedCourtTest, ExactThrowsWinTheFirstLevelBasketByBasket) {
   world.runner.RunSeconds(3);
   EXPECT_TRUE(Shooter::Active(world.engine)->IsBallWaiting() == false)
       << "no ball is placed after the level ends";
+}
+
+TEST_F(PlayedCourtTest, ABallLeavesTheCourtShortlyAfterItsResultRatherThanRollAbout) {
+  world.engine.SetService(std::make_unique<platform::TweenService>(world.engine));
+  world.LoadAndStart();
+  auto activeBalls = [this] {
+    int count = 0;
+    for (const auto& root : world.engine.Roots()) {
+      count += root->GetComponent<Ball>() != nullptr && root->ActiveInHierarchy() ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(PlayLevel(-20), "MMMMM") << "each on the floor, well short of the hoop";
+  EXPECT_LE(activeBalls(), 2) << "the last one, and the one before while it fades";
+  world.runner.RunSeconds(1.6);
+  EXPECT_EQ(activeBalls(), 0);
 }
 
 TEST_F(PlayedCourtTest, ThrowsFarOffTheMarkMissOnTheGroundAndLoseTheLevel) {

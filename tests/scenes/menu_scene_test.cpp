@@ -11,6 +11,7 @@
 #include "core/menus.h"
 #include "core/ui_manager.h"
 #include "platform/app/graphics.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween_service.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_input.h"
 #include "support/game_world.h"
 #include "support/object_at.h"
@@ -78,6 +80,7 @@ class MenuSceneTest : public ::testing::Test {
     world.runner.Step();
   }
   platform::Pointer& pointer() { return *world.engine.Service<platform::Pointer>(); }
+  platform::Keyboard& keyboard() { return *world.engine.Service<platform::Keyboard>(); }
 
   // Plays the current level to its end by the shot channels.
   void EndLevel(const std::string& end) {
@@ -170,30 +173,88 @@ TEST_F(MenuSceneTest, ATapOnTheTopRowDoesNotStartPlay) {
   EXPECT_EQ(State(), GameState::Init);
 }
 
-TEST_F(MenuSceneTest, TheOptionsButtonAndEscOpenTheOptionsWhichGoBackIntoPlay) {
+TEST_F(MenuSceneTest, TheOptionsButtonOpensTheOptionsAndBackReturnsToWhereThePlayerWas) {
   Tap(CentreOf("UI/MainMenu/Options"));
   EXPECT_EQ(State(), GameState::Paused);
   EXPECT_EQ(TimeScale(), 0);
   EXPECT_THAT(Shown(), ElementsAre("OptionsMenu"));
   Tap(CentreOf("UI/OptionsMenu/Back"));
-  EXPECT_EQ(State(), GameState::GameStarted);
+  EXPECT_EQ(State(), GameState::Init) << "before the first throw, the level still waits";
   EXPECT_EQ(TimeScale(), 1);
   EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
+  EXPECT_TRUE(At("UI/MainMenu/TapToPlay").ActiveInHierarchy());
 
-  pointer().ScriptEscape();
-  world.runner.Step();
-  EXPECT_EQ(State(), GameState::Paused);
-  EXPECT_THAT(Shown(), ElementsAre("OptionsMenu"));
+  Tap(CentreOf("UI/MainMenu/TapToPlay/Prompt"));
+  Tap(CentreOf("UI/MainMenu/Options"));
+  Tap(CentreOf("UI/OptionsMenu/Back"));
+  EXPECT_EQ(State(), GameState::GameStarted);
+  EXPECT_THAT(Shown(), ElementsAre("MainMenu"));
 }
 
-TEST_F(MenuSceneTest, EscLeavesALevelEndPanelAlone) {
+struct KeyStep {
+  platform::Key key;
+  std::string state;
+  std::vector<std::string> shown;
+};
+
+// A player at a desktop keyboard: Space or Enter for each panel's main button, Esc to go back
+// (and, from the court, to the options), P to pause and to go on.
+TEST_F(MenuSceneTest, TheKeysPressEachPanelsMainButtonGoBackAndPause) {
+  using platform::Key;
+  const std::vector<KeyStep> steps = {
+      {Key::Escape, GameState::Paused, {"OptionsMenu"}},
+      {Key::Escape, GameState::Init, {"MainMenu"}},
+      {Key::Space, GameState::GameStarted, {"MainMenu"}},
+      {Key::Space, GameState::GameStarted, {"MainMenu"}},
+      {Key::P, GameState::Paused, {"PauseMenu"}},
+      {Key::P, GameState::GameStarted, {"MainMenu"}},
+      {Key::P, GameState::Paused, {"PauseMenu"}},
+      {Key::Escape, GameState::GameStarted, {"MainMenu"}},
+      {Key::Escape, GameState::Paused, {"OptionsMenu"}},
+      {Key::Enter, GameState::GameStarted, {"MainMenu"}},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    keyboard().ScriptPress(steps[i].key);
+    world.runner.Step();
+    EXPECT_EQ(State(), steps[i].state);
+    EXPECT_THAT(Shown(), ::testing::ElementsAreArray(steps[i].shown));
+  }
+}
+
+TEST_F(MenuSceneTest, AtALevelsEndEscLeavesThePanelAndEnterOrSpacePressesItsButton) {
   EndLevel(GameState::GameOver);
   world.runner.RunSeconds(1);
   ASSERT_THAT(Shown(), ElementsAre("GameOverMenu"));
-  pointer().ScriptEscape();
-  world.runner.Step();
-  EXPECT_THAT(Shown(), ElementsAre("GameOverMenu"));
+  for (platform::Key ignored : {platform::Key::Escape, platform::Key::P}) {
+    keyboard().ScriptPress(ignored);
+    world.runner.Step();
+  }
+  EXPECT_THAT(Shown(), ElementsAre("GameOverMenu")) << "a lost level is not sent back into play";
   EXPECT_EQ(State(), GameState::GameOver);
+  keyboard().ScriptPress(platform::Key::Enter);
+  world.runner.Step();
+  EXPECT_EQ(State(), GameState::Init) << "retried";
+
+  EndLevel(GameState::GameComplete);
+  world.runner.RunSeconds(1);
+  keyboard().ScriptPress(platform::Key::Space);
+  world.runner.Step();
+  EXPECT_THAT(world.ActiveLevels(), ElementsAre("1/2")) << "on to the next level";
+}
+
+TEST_F(MenuSceneTest, TabMovesAFocusAmongTheShownPanelsButtonsButNotOverTheCourt) {
+  auto& focus = *world.engine.Service<platform::UiFocus>();
+  std::vector<std::string> order;
+  for (platform::Selectable* control : focus.FocusOrder()) order.push_back(control->Owner().Path());
+  EXPECT_THAT(order, ElementsAre("UI/MainMenu/Options", "UI/MainMenu/Pause"))
+      << "the court-wide tap area takes no ring";
+  keyboard().ScriptPress(platform::Key::Tab);
+  keyboard().ScriptPress(platform::Key::Tab);
+  keyboard().ScriptPress(platform::Key::Enter);
+  world.runner.Step();
+  EXPECT_THAT(Shown(), ElementsAre("PauseMenu")) << "the second stop is the pause button";
+  EXPECT_EQ(focus.Focused(), nullptr) << "its panel went, and the focus with it";
 }
 
 TEST_F(MenuSceneTest, PauseShowsThePausePanelOverAStoppedCourtAndResumeReturnsToPlay) {

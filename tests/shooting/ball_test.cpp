@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/app/runner.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/transform.h"
 #include "shooting/shooting_world.h"
 
@@ -199,6 +203,85 @@ TEST_F(BallTest, AWaitingBallSpinsByItsRotationSpeedEachFrameAndStopsWhenThrown)
   const glm::quat thrown = ball->GetTransform().Rotation();
   game.runner.Step(10);
   EXPECT_NEAR(glm::dot(ball->GetTransform().Rotation(), thrown), 1.0f, 1e-6f);
+}
+
+// A thrown ball in a physics world with a ledge tagged "Rim" for it to be caught on, inside
+// court bounds and with no ground: only the ball's own watch can end these throws early.
+class BallStallTest : public ::testing::Test {
+ protected:
+  BallStallTest() : game(true) {
+    platform::GameObject& ledge = game.engine.CreateObject("Ledge");
+    ledge.SetTag("Rim");
+    ledge.GetTransform().SetPosition({0, 3, 5});
+    ledge.AddComponent<platform::BoxCollider>(glm::vec3(1, 0.1f, 1));
+    game.ballTemplate->GetComponent<Ball>()->courtBounds =
+        platform::Bounds{{-10, -0.5f, -10}, {10, 50, 20}};
+    game.shooter->targetPosition = {0, 3, 5};
+    game.Start();
+    ball = game.shooter->LastPlacedBall();
+    body = ball->GetComponent<platform::RigidBody>();
+    game.Swipe({0, game.Required()});
+    game.runner.Step();  // the throw's spin is given during the first step
+  }
+
+  // Puts the thrown ball down on the ledge, still (the throw's backspin would roll it off).
+  void CatchOnTheRim() {
+    ball->GetTransform().SetPosition({0, 3.05f + 0.12f, 5});
+    body->SetVelocity(glm::vec3(0));
+    body->SetAngularVelocity(glm::vec3(0));
+  }
+  // Frames until the throw is a miss, or nullopt within `maxSeconds`.
+  std::optional<int> FramesUntilMiss(double maxSeconds) {
+    const size_t before = game.CountOf("onMissedTheShot");
+    for (int frame = 1; frame <= platform::Runner::FramesFor(maxSeconds); ++frame) {
+      game.runner.Step();
+      if (game.CountOf("onMissedTheShot") > before) return frame;
+    }
+    return std::nullopt;
+  }
+
+  ShootingWorld game;
+  platform::GameObject* ball = nullptr;
+  platform::RigidBody* body = nullptr;
+};
+
+TEST_F(BallStallTest, ABallAtRestOnTheRimIsAMissWithinHalfASecondNotAfterItsLifetime) {
+  CatchOnTheRim();
+  const std::optional<int> frames = FramesUntilMiss(5);
+  ASSERT_TRUE(frames.has_value());
+  EXPECT_LE(*frames, 30);
+  EXPECT_TRUE(game.FramesUntilNextBall(0.1).has_value()) << "play goes on at once";
+  EXPECT_TRUE(ball->ActiveInHierarchy()) << "it lies there until its lifetime ends";
+  EXPECT_EQ(FramesUntilMiss(6), std::nullopt) << "one result per throw";
+}
+
+TEST_F(BallStallTest, RestDoesNotCountWhileTheGameStandsStill) {
+  CatchOnTheRim();
+  game.runner.Step(2);
+  game.engine.Time().SetTimeScale(0);
+  EXPECT_EQ(FramesUntilMiss(4), std::nullopt) << "paused, no time passes at rest";
+  game.engine.Time().SetTimeScale(1);
+  const std::optional<int> frames = FramesUntilMiss(1);
+  ASSERT_TRUE(frames.has_value());
+  EXPECT_LE(*frames, 30);
+}
+
+TEST_F(BallStallTest, TheTopOfAnArcIsNoRestAndLeavingTheCourtIsAMissAtOnce) {
+  // Straight up from the ledge's side: it stops for an instant at the top, then falls past
+  // the floor's level with nothing under it.
+  ball->GetTransform().SetPosition({3, 1, 5});
+  body->SetVelocity({0, 4, 0});
+  int frame = 0;
+  float lowest = 1;
+  while (game.CountOf("onMissedTheShot") == 0 && frame < 300) {
+    game.runner.Step();
+    ++frame;
+    if (game.CountOf("onMissedTheShot") == 0) lowest = ball->GetTransform().Position().y;
+  }
+  EXPECT_EQ(game.CountOf("onMissedTheShot"), 1u);
+  EXPECT_LT(ball->GetTransform().Position().y, -0.5f) << "missed once out of the court";
+  EXPECT_GE(lowest, -0.5f) << "and not before";
+  EXPECT_GT(frame, 60) << "the arc's top did not count as rest";
 }
 
 }  // namespace

@@ -106,6 +106,14 @@ class GameWorld {
     return values;
   }
   std::vector<std::string> States() { return Recorded("state", "value"); }
+  // The log's warnings, line by line.
+  std::vector<std::string> Warnings() {
+    std::vector<std::string> lines;
+    for (const auto* event : engine.Events().OfKind("log")) {
+      if ((*event->fields)["level"] == "warning") lines.push_back((*event->fields)["line"]);
+    }
+    return lines;
+  }
 
   TempDir dir;
   platform::Engine engine;

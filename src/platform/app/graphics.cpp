@@ -1,11 +1,13 @@
 #include "platform/app/graphics.h"
 
-#include "platform/app/pointer_link.h"
+#include "platform/app/input_link.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/font_library.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_painter.h"
 
@@ -23,9 +25,11 @@ Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
         &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window));
   }
   if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
-  engine.SetService(std::make_unique<PointerLink>(engine, graphics.window));
+  if (!engine.Service<Keyboard>()) engine.SetService(std::make_unique<Keyboard>(engine));
+  engine.SetService(std::make_unique<InputLink>(engine, graphics.window));
   graphics.fonts = &engine.SetService(std::make_unique<FontLibrary>(engine.Log()));
   graphics.ui = &engine.SetService(std::make_unique<UiInput>(engine));
+  engine.SetService(std::make_unique<UiFocus>(engine));
   graphics.scene = &engine.SetService(
       std::make_unique<SceneRenderer>(engine, *graphics.renderer, graphics.fonts));
   engine.SetService(std::make_unique<UiPainter>(engine, *graphics.scene));

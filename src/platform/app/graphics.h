@@ -29,8 +29,9 @@ struct Graphics {
 };
 
 // Installs the drawing services: the window and the GL renderer (or, headless, the null
-// renderer), the pointer's link to them (and a Pointer, when none is installed yet), the fonts,
-// the scene renderer (drawing in the Render phase), the UI's input routing and its painter.
+// renderer), the input's link to them (and a Pointer and a Keyboard, when none is installed
+// yet), the fonts, the scene renderer (drawing in the Render phase), the UI's input routing,
+// its keyboard focus and its painter.
 // Throws DisplayError when a window is wanted but cannot be opened. A windowed game then runs
 // its frames with WindowedRunner, which pumps the window's events.
 Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options);

@@ -4,34 +4,84 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <vector>
+
+#include "platform/storage/preference_store.h"
 
 namespace hoopcraft::platform {
 namespace {
+
+using Area = WindowPlacement::Area;
+
+// A window being dragged or resized sends a stream of events: it is remembered once it rests.
+constexpr uint64_t kSettledMilliseconds = 500;
+// Where no display reports its area.
+constexpr Area kFallbackArea{{0, 0}, {540, 960}};
 
 bool HasEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
+std::vector<Area> UsableAreas() {
+  std::vector<Area> areas;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(i, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+      areas.push_back({{rect.x, rect.y}, {rect.w, rect.h}});
+    }
+  }
+  return areas;
+}
+
+Area FirstArea(const std::vector<Area>& areas) {
+  return areas.empty() ? kFallbackArea : areas.front();
+}
+
+// The area the placement's middle lies on, else the first.
+Area AreaUnder(const WindowPlacement& placement, const std::vector<Area>& areas) {
+  for (const Area& area : areas) {
+    if (area.Contains(placement.position + placement.size / 2)) return area;
+  }
+  return FirstArea(areas);
+}
+
+// Zero where the driver cannot tell (offscreen, or before the window manager has framed it).
+WindowPlacement::Frame FrameOf(SDL_Window* window) {
+  WindowPlacement::Frame frame;
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+    return {};
+  }
+  return frame;
+}
+
 }  // namespace
 
 Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine) {
   OpenSdl(options);
-  const bool made = CreateWithContext(options, options.msaaSamples) ||
-                    (options.msaaSamples > 0 && CreateWithContext(options, 0));
+  const WindowPlacement placement = ChoosePlacement(options, {});
+  const bool made = CreateWithContext(options, placement, options.msaaSamples) ||
+                    (options.msaaSamples > 0 && CreateWithContext(options, placement, 0));
   if (!made) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw DisplayError("cannot create an OpenGL 3.3 window on the '" + _driver +
                        "' video driver: " + reason);
   }
+  if (_msaaSamples < options.msaaSamples) {
+    _engine.Log().Warning("the display refused {}x multisampling: edges are drawn without it",
+                          options.msaaSamples);
+  }
   // Vsync off is what the game asks for; some servers refuse to change it, which is harmless.
   SDL_GL_SetSwapInterval(options.swapInterval);
   _glDescription = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  SettlePlacement(options, placement);
+  if (placement.fullscreen) SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   RefreshSize();
-  _engine.Log().Info("window {}x{} on {} ({}), {}x multisampling", _size.x, _size.y, _driver,
-                     _glDescription, _msaaSamples);
+  _engine.Log().Info("window {}x{}{} on {} ({}), {}x multisampling", _size.x, _size.y,
+                     IsFullscreen() ? " fullscreen" : "", _driver, _glDescription, _msaaSamples);
 }
 
 void Window::OpenSdl(const WindowOptions& options) {
@@ -57,7 +107,25 @@ void Window::OpenSdl(const WindowOptions& options) {
   _driver = SDL_GetCurrentVideoDriver();
 }
 
-bool Window::CreateWithContext(const WindowOptions& options, int samples) {
+WindowPlacement Window::ChoosePlacement(const WindowOptions& options,
+                                        const WindowPlacement::Frame& frame) const {
+  const std::vector<Area> areas = UsableAreas();
+  if (options.size) {
+    WindowPlacement asked;
+    asked.size = *options.size;
+    asked.position = WindowPlacement::Centred(FirstArea(areas), asked.size, frame);
+    return asked;
+  }
+  if (auto* prefs = _engine.Service<PreferenceStore>()) {
+    if (const std::optional<WindowPlacement> saved = WindowPlacement::Load(*prefs)) {
+      if (auto restored = WindowPlacement::Restored(*saved, areas, frame)) return *restored;
+    }
+  }
+  return WindowPlacement::Opening(FirstArea(areas), frame);
+}
+
+bool Window::CreateWithContext(const WindowOptions& options, const WindowPlacement& placement,
+                               int samples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -68,8 +136,8 @@ bool Window::CreateWithContext(const WindowOptions& options, int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.size.x, options.size.y, flags);
+  _window = SDL_CreateWindow(options.title.c_str(), placement.position.x, placement.position.y,
+                             placement.size.x, placement.size.y, flags);
   if (!_window) return false;
   _context = SDL_GL_CreateContext(_window);
   if (!_context || epoxy_gl_version() < 33) {
@@ -81,6 +149,25 @@ bool Window::CreateWithContext(const WindowOptions& options, int samples) {
   }
   _msaaSamples = samples;
   return true;
+}
+
+// The window manager's frame is known only once the window exists: a window chosen to fill
+// the display is placed again with it, so that its title bar stays on screen.
+void Window::SettlePlacement(const WindowOptions& options, WindowPlacement placement) {
+  const WindowPlacement::Frame frame = FrameOf(_window);
+  if (!options.size && frame.Extra() != glm::ivec2(0)) {
+    const WindowPlacement framed = ChoosePlacement(options, frame);
+    if (framed.size != placement.size || framed.position != placement.position) {
+      SDL_SetWindowSize(_window, framed.size.x, framed.size.y);
+      SDL_SetWindowPosition(_window, framed.position.x, framed.position.y);
+      placement = framed;
+    }
+  }
+  _windowed = {placement.position, placement.size, false};
+  // A window asked for at a smaller size (a test's) keeps it.
+  const glm::ivec2 smallest = glm::min(
+      WindowPlacement::SmallestSize(AreaUnder(placement, UsableAreas()), frame), placement.size);
+  SDL_SetWindowMinimumSize(_window, smallest.x, smallest.y);
 }
 
 Window::~Window() {
@@ -121,9 +208,66 @@ void Window::SwapBuffers() {
   SDL_GL_SwapWindow(_window);
 }
 
-void Window::SetPaused(bool paused) {
+glm::ivec2 Window::MinimumSize() const {
+  glm::ivec2 size{0};
+  SDL_GetWindowMinimumSize(_window, &size.x, &size.y);
+  return size;
+}
+
+// ---- Fullscreen and the remembered placement -----------------------------------------------
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == IsFullscreen()) return;
+  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    _engine.Log().Warning("the window cannot {} fullscreen: {}", fullscreen ? "go" : "leave",
+                          SDL_GetError());
+    return;
+  }
+  RefreshSize();
+  _engine.Log().Info("window {} ({}x{})", fullscreen ? "fullscreen" : "windowed", _size.x, _size.y);
+  SavePlacement();
+}
+
+WindowPlacement Window::Placement() const {
+  WindowPlacement placement = _windowed;
+  placement.fullscreen = IsFullscreen();
+  return placement;
+}
+
+void Window::NoteWindowedPlacement() {
+  // Fullscreen, maximised and minimised are states of the window, not places the player chose
+  // for it: the windowed place stays what it was before.
+  const Uint32 flags = SDL_GetWindowFlags(_window);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  WindowPlacement now;
+  SDL_GetWindowPosition(_window, &now.position.x, &now.position.y);
+  SDL_GetWindowSize(_window, &now.size.x, &now.size.y);
+  if (now == _windowed) return;
+  _windowed = now;
+  _unsavedSince = SDL_GetTicks64();
+}
+
+void Window::SavePlacementIfSettled() {
+  if (_unsavedSince && SDL_GetTicks64() - *_unsavedSince >= kSettledMilliseconds) SavePlacement();
+}
+
+void Window::SavePlacement() {
+  _unsavedSince.reset();
+  if (auto* prefs = _engine.Service<PreferenceStore>()) Placement().Save(*prefs);
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+void Window::UpdateBackground() {
+  const bool paused = _background.Any();
   if (paused == _paused) return;
   _paused = paused;
+  _engine.Log().Info("{}",
+                     paused ? "the game went to the background" : "the game is in front again");
   _engine.SendAppPause(paused);
 }
 
@@ -132,15 +276,42 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
       RefreshSize();
+      NoteWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      NoteWindowedPlacement();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      SetPaused(true);
+      _background.minimised = true;
       break;
     case SDL_WINDOWEVENT_RESTORED:
-      SetPaused(false);
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      _background.minimised = false;
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      _background.hidden = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      _background.hidden = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      _background.unfocused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      _background.unfocused = false;
       break;
     default:
       break;
+  }
+  UpdateBackground();
+}
+
+void Window::HandleKey(const SDL_Event& event) {
+  if (event.key.repeat != 0) return;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+    SetFullscreen(!IsFullscreen());
   }
 }
 
@@ -149,22 +320,29 @@ void Window::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
+        if (_unsavedSince) SavePlacement();
         _engine.RequestQuit();
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(event);
         break;
+      case SDL_KEYDOWN:
+        HandleKey(event);
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
-        SetPaused(true);
+        _background.suspended = true;
+        UpdateBackground();
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        SetPaused(false);
+        _background.suspended = false;
+        UpdateBackground();
         break;
       default:
         break;
     }
     _events.Raise(event);
   }
+  SavePlacementIfSettled();
 }
 
 }  // namespace hoopcraft::platform

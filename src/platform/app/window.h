@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/app/engine.h"
+#include "platform/app/window_placement.h"
 #include "platform/shared/signal.h"
 #include "platform/shared/subscription.h"
 
@@ -21,7 +24,11 @@ class DisplayError : public std::runtime_error {
 
 struct WindowOptions {
   std::string title = "Hoopcraft";
-  glm::ivec2 size{540, 960};
+  // The client area in screen units, centred on the first display, windowed. Empty: where the
+  // player left the window last time (the preference store's window keys, when that store is
+  // installed), else the largest 9:16 portrait that fits the first display's usable area (see
+  // WindowPlacement).
+  std::optional<glm::ivec2> size;
   bool resizable = true;
   // Empty: $SDL_VIDEODRIVER when it is set, else x11, then wayland. "offscreen" draws real GL
   // frames without any display (EGL on Mesa): screenshot tests use it.
@@ -34,10 +41,20 @@ struct WindowOptions {
 // The game's SDL window with its OpenGL 3.3 core context (an engine service).
 //
 // It owns the SDL event queue: PumpEvents, which the main loop calls before each frame (see
-// WindowedRunner), polls every pending event, acts on quit (RequestQuit), app pause and resume
-// (minimised or sent to the background) and size changes, then hands each event to Events()
-// observers. Other modules (the pointer, through PointerLink) read SDL events there and never
-// poll the queue themselves, which would steal events from each other.
+// WindowedRunner), polls every pending event, acts on those that are the window's own, then
+// hands each event to Events() observers. Other modules (the pointer and the keyboard, through
+// InputLink) read SDL events there and never poll the queue themselves, which would steal
+// events from each other. The window's own events:
+//
+// - Quit (the close button): RequestQuit.
+// - The app going to the background: the window minimised, hidden or losing the keyboard
+//   focus (or a phone's app going to the background) sends OnAppPause(true) to the engine's
+//   components, once; the window back in front with the focus sends OnAppPause(false).
+// - F11 and Alt+Enter toggle fullscreen (the desktop's own resolution).
+// - Size changes keep Size() current. The player's size, place and fullscreen are remembered
+//   in the preference store (when one is installed) half a second after the window settles,
+//   when fullscreen is toggled and when the window is closed; the window can be made no
+//   smaller than WindowPlacement::SmallestSize.
 class Window : public EngineService {
  public:
   static constexpr const char* kNoDisplayMessage =
@@ -56,16 +73,41 @@ class Window : public EngineService {
   Signal<const SDL_Event&>& Events() { return _events; }
   void SwapBuffers();
 
+  bool IsFullscreen() const;
+  void SetFullscreen(bool fullscreen);
+  // Minimised, hidden, without the focus or sent to the background: the game is paused.
+  bool InBackground() const { return _paused; }
+  // The windowed place and size (kept while fullscreen) and whether it is fullscreen.
+  WindowPlacement Placement() const;
+  // The client area's smallest size.
+  glm::ivec2 MinimumSize() const;
+
   const std::string& VideoDriver() const { return _driver; }
   const std::string& GlDescription() const { return _glDescription; }
   int MsaaSamples() const { return _msaaSamples; }
 
  private:
+  struct Background {
+    bool minimised = false;
+    bool hidden = false;
+    bool unfocused = false;
+    bool suspended = false;  // a phone's app sent to the background
+    bool Any() const { return minimised || hidden || unfocused || suspended; }
+  };
+
   void OpenSdl(const WindowOptions& options);
-  bool CreateWithContext(const WindowOptions& options, int samples);
+  WindowPlacement ChoosePlacement(const WindowOptions& options,
+                                  const WindowPlacement::Frame& frame) const;
+  bool CreateWithContext(const WindowOptions& options, const WindowPlacement& placement,
+                         int samples);
+  void SettlePlacement(const WindowOptions& options, WindowPlacement placement);
   void HandleWindowEvent(const SDL_Event& event);
-  void SetPaused(bool paused);
+  void HandleKey(const SDL_Event& event);
+  void UpdateBackground();
   void RefreshSize();
+  void NoteWindowedPlacement();
+  void SavePlacementIfSettled();
+  void SavePlacement();
 
   Engine& _engine;
   SDL_Window* _window = nullptr;
@@ -74,7 +116,12 @@ class Window : public EngineService {
   std::string _driver;
   std::string _glDescription;
   int _msaaSamples = 0;
+  Background _background;
   bool _paused = false;
+  // The windowed place and size, as last seen while windowed.
+  WindowPlacement _windowed;
+  // SDL ticks of the last change not yet saved.
+  std::optional<uint64_t> _unsavedSince;
   Signal<const SDL_Event&> _events;
 };
 

@@ -29,7 +29,6 @@ glm::vec2 Pointer::FromViewport(const glm::vec2& viewport) const {
 void Pointer::BeginFrame() {
   _wentDown = false;
   _wentUp = false;
-  _escapePressed = std::exchange(_escapeQueued, false);
   bool edge = false;
   while (!_queue.empty()) {
     const Event event = _queue.front();
@@ -119,12 +118,6 @@ void Pointer::HandleSdlEvent(const SDL_Event& event) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
       HandleFinger(event);
-      break;
-    case SDL_KEYDOWN:
-      if (event.key.repeat == 0 &&
-          (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-        _escapeQueued = true;
-      }
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -10,8 +10,8 @@ union SDL_Event;
 
 namespace hoopcraft::platform {
 
-// The primary pointer (the left mouse button, or the first finger on a touch screen) and the
-// desktop keys, as the game sees them during one frame.
+// The primary pointer (the left mouse button, or the first finger on a touch screen), as the
+// game sees it during one frame. (The keys are the Keyboard's.)
 //
 // - Frame state is settled in the frame's Input phase from the events received since the last
 //   frame, and holds for the whole frame.
@@ -40,8 +40,6 @@ class Pointer : public EngineService {
   bool WentUp() const { return _wentUp; }
   glm::vec2 Position() const { return _position; }
   glm::vec2 ViewportPosition() const { return ToViewport(_position); }
-  // Escape (or a phone's back key) was pressed since the last frame.
-  bool EscapePressed() const { return _escapePressed; }
 
   // The screen's size in pixels (headless: 1280 × 720 unless set); the window sets it, and
   // window resize events forwarded to HandleSdlEvent keep it up to date.
@@ -50,8 +48,8 @@ class Pointer : public EngineService {
   glm::vec2 ToViewport(const glm::vec2& pixels) const;
   glm::vec2 FromViewport(const glm::vec2& viewport) const;
 
-  // SDL source: mouse button, motion and touch-finger events, Escape and the back key, window
-  // resizes and focus loss (which releases a held button, since its release will not come).
+  // SDL source: mouse button, motion and touch-finger events, window resizes and focus loss
+  // (which releases a held button, since its release will not come).
   // Mouse events that SDL makes up from touches are ignored: the finger events count.
   void HandleSdlEvent(const SDL_Event& event);
 
@@ -59,7 +57,6 @@ class Pointer : public EngineService {
   void ScriptPress(const glm::vec2& pixels);
   void ScriptMove(const glm::vec2& pixels);
   void ScriptRelease();
-  void ScriptEscape() { _escapeQueued = true; }
 
  private:
   enum class Source { Mouse, Finger, Script };
@@ -81,8 +78,6 @@ class Pointer : public EngineService {
   bool _wentDown = false;
   bool _held = false;
   bool _wentUp = false;
-  bool _escapePressed = false;
-  bool _escapeQueued = false;
   glm::vec2 _position{0};
   glm::vec2 _latestPosition{0};
   glm::vec2 _screenSize{1280, 720};

@@ -26,6 +26,9 @@ struct Lighting {
   glm::vec3 ambientGround{0.34f, 0.31f, 0.29f};
   bool fog = true;
   glm::vec3 fogColor{0.62f, 0.74f, 0.86f};
+  // The fog takes the camera's background colour instead, so that the far ground fades into
+  // the sky with no edge.
+  bool fogFromBackground = true;
   float fogStart = 25;
   float fogEnd = 90;
 };

@@ -89,6 +89,9 @@ void SceneRenderer::Build(RenderFrame& frame) {
     frame.projection = view.projection;
     frame.cameraPosition = view.position;
     frame.clearColor = camera->backgroundColor;
+    if (frame.lighting.fogFromBackground) {
+      frame.lighting.fogColor = glm::vec3(camera->backgroundColor);
+    }
     std::vector<const Drawable*> drawables;
     for (const auto& root : _engine.Roots()) Collect(*root, drawables);
     // Far to near, so that see-through things blend over what lies behind them.

@@ -18,9 +18,14 @@ struct UiPointer {
 // presses that land in its own rectangle. While pressed it shows `pressedTint` and shrinks to
 // `pressedScale`; when it cannot be used (its flag, or an enclosing canvas group, is off) it
 // shows `disabledTint`. Tints multiply the colours of the control and everything inside it.
+//
+// Controls that a key can press (Submit) take part in the keyboard's focus (UiFocus) unless
+// `focusable` is off.
 class Selectable : public Component {
  public:
   bool interactable = true;
+  // Off: Tab passes it by (a large tap area that a ring around would only clutter).
+  bool focusable = true;
   glm::vec4 pressedTint{0.82f, 0.82f, 0.82f, 1};
   glm::vec4 disabledTint{0.7f, 0.7f, 0.7f, 0.55f};
   float pressedScale = 0.95f;
@@ -32,6 +37,12 @@ class Selectable : public Component {
   bool IsReachable() const;
   bool IsPressed() const { return _pressed; }
   glm::vec4 TintFor(bool usable) const;
+
+  // What Space or Enter does to the control, the same as a tap: false when it did nothing (it
+  // cannot be used, or this kind of control has no key press).
+  virtual bool Submit() { return false; }
+  // This kind of control has a key press (buttons and toggles; a slider has none).
+  virtual bool HasSubmit() const { return false; }
 
  protected:
   friend class UiInput;

@@ -23,6 +23,8 @@ class Toggle : public ComponentOf<Toggle, Selectable> {
   void SetIsOnWithoutNotify(bool on);
   // What a tap does: flips the state when interactable and reachable; false otherwise.
   bool Click();
+  bool Submit() override { return Click(); }
+  bool HasSubmit() const override { return true; }
 
   void OnActivate() override { ShowCheckmark(); }
 

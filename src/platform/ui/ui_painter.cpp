@@ -3,6 +3,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_graphic.h"
 #include "platform/ui/ui_walk.h"
 
@@ -26,6 +27,7 @@ void UiPainter::Paint(const Engine& engine, RenderFrame& frame, const DrawResour
       if (graphic && graphic->enabled && graphic->IsActive()) graphic->Paint(context);
     }
   }
+  if (const auto* focus = engine.Service<UiFocus>()) focus->PaintRing(frame.overlay, resources);
 }
 
 }  // namespace hoopcraft::platform

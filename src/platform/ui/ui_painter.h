@@ -15,7 +15,8 @@ class UiPainter : public EngineService {
  public:
   UiPainter(Engine& engine, SceneRenderer& renderer);
 
-  // Every active graphic of every canvas, in draw order, into the frame's overlay.
+  // Every active graphic of every canvas, in draw order, into the frame's overlay; then the
+  // keyboard focus's ring, over everything.
   static void Paint(const Engine& engine, RenderFrame& frame, const DrawResources& resources);
 
  private:

@@ -49,13 +49,6 @@ class PointerTest : public ::testing::Test {
     event.tfinger.y = y;
     return event;
   }
-  static SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.repeat = repeat;
-    return event;
-  }
   static SDL_Event Window(Uint8 what, int data1 = 0, int data2 = 0) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -173,25 +166,6 @@ TEST_F(PointerTest, WindowResizesKeepTheScreenSize) {
   pointer.HandleSdlEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
   runner.Step();
   EXPECT_EQ(pointer.Position(), glm::vec2(400, 300));
-}
-
-TEST_F(PointerTest, EscapeCountsForOneFrameAndKeyRepeatsDoNot) {
-  pointer.HandleSdlEvent(Key(SDLK_ESCAPE));
-  pointer.HandleSdlEvent(Key(SDLK_ESCAPE, 1));
-  runner.Step();
-  EXPECT_TRUE(pointer.EscapePressed());
-  runner.Step();
-  EXPECT_FALSE(pointer.EscapePressed());
-  pointer.HandleSdlEvent(Key(SDLK_ESCAPE, 1));
-  pointer.HandleSdlEvent(Key(SDLK_SPACE));
-  runner.Step();
-  EXPECT_FALSE(pointer.EscapePressed());
-  pointer.HandleSdlEvent(Key(SDLK_AC_BACK));
-  runner.Step();
-  EXPECT_TRUE(pointer.EscapePressed()) << "a phone's back key does the same";
-  pointer.ScriptEscape();
-  runner.Step();
-  EXPECT_TRUE(pointer.EscapePressed());
 }
 
 TEST_F(PointerTest, ComponentsSeeTheFramesPointerStateInTheirUpdate) {

@@ -61,6 +61,16 @@ TEST_F(SceneRendererTest, DrawsActiveEnabledMeshesAndSeeThroughOnesFarToNear) {
   EXPECT_EQ(Frame().transparentMeshes[1].color.g, 1);
 }
 
+TEST_F(SceneRendererTest, TheFogFadesIntoTheCamerasSkyUnlessAskedOtherwise) {
+  engine.Find("Camera")->GetComponent<Camera>()->backgroundColor = {0.9f, 0.6f, 0.3f, 1};
+  runner.Step();
+  EXPECT_EQ(Frame().lighting.fogColor, glm::vec3(0.9f, 0.6f, 0.3f)) << "no seam at the horizon";
+  graphics.scene->DefaultLighting().fogFromBackground = false;
+  graphics.scene->DefaultLighting().fogColor = {0, 0, 1};
+  runner.Step();
+  EXPECT_EQ(Frame().lighting.fogColor, glm::vec3(0, 0, 1));
+}
+
 TEST_F(SceneRendererTest, WithoutACameraThereIsNoSceneButStillAFrame) {
   engine.DestroyNow(*engine.Find("Camera"));
   AddMesh("box", {0, 0, 0}, {1, 0, 0, 1});

@@ -1,15 +1,17 @@
-#include "platform/app/pointer_link.h"
+#include "platform/app/input_link.h"
 
 #include "platform/app/window.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/renderer.h"
 
 namespace hoopcraft::platform {
 
-PointerLink::PointerLink(Engine& engine, Window* window) {
+InputLink::InputLink(Engine& engine, Window* window) {
   if (window) {
     _events = window->Events().Observe([&engine](const SDL_Event& event) {
       if (Pointer* pointer = engine.Service<Pointer>()) pointer->HandleSdlEvent(event);
+      if (Keyboard* keyboard = engine.Service<Keyboard>()) keyboard->HandleSdlEvent(event);
     });
   }
   auto share = [&engine] {

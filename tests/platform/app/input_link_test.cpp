@@ -2,6 +2,7 @@
 
 #include "platform/app/graphics.h"
 #include "platform/app/runner.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/camera.h"
 #include "platform/render/null_renderer.h"
@@ -10,7 +11,7 @@
 namespace hoopcraft::platform {
 namespace {
 
-TEST(PointerLinkTest, ThePointerCameraAndUiShareOneScreenHeadless) {
+TEST(InputLinkTest, ThePointerCameraAndUiShareOneScreenHeadless) {
   Engine engine;
   engine.Log().SetStderrEnabled(false);
   engine.SetService(std::make_unique<Pointer>(engine));
@@ -34,7 +35,7 @@ TEST(PointerLinkTest, ThePointerCameraAndUiShareOneScreenHeadless) {
   EXPECT_FLOAT_EQ(viewport.y, pointer.ViewportPosition().y);
 }
 
-TEST(PointerLinkTest, ThePointerKnowsTheScreenBeforeTheFirstFrame) {
+TEST(InputLinkTest, ThePointerKnowsTheScreenBeforeTheFirstFrame) {
   Engine engine;
   engine.Log().SetStderrEnabled(false);
   engine.SetService(std::make_unique<Pointer>(engine));
@@ -49,13 +50,14 @@ TEST(PointerLinkTest, ThePointerKnowsTheScreenBeforeTheFirstFrame) {
   EXPECT_EQ(pointer.ViewportPosition(), glm::vec2(0.25f, 0.5f));
 }
 
-TEST(PointerLinkTest, GraphicsBringAPointerWhenNoneIsInstalled) {
+TEST(InputLinkTest, GraphicsBringAPointerAndAKeyboardWhenNoneIsInstalled) {
   Engine engine;
   engine.Log().SetStderrEnabled(false);
   GraphicsOptions options;
   options.headless = true;
   InstallGraphics(engine, options);
   EXPECT_NE(engine.Service<Pointer>(), nullptr);
+  EXPECT_NE(engine.Service<Keyboard>(), nullptr);
 }
 
 }  // namespace
