@@ -1,7 +1,5 @@
 #include "scenes/economy_panels.h"
 
-#include <stdexcept>
-
 #include "economy/coin_text.h"
 #include "economy/game_complete_menu.h"
 #include "platform/ui/button.h"
@@ -106,31 +104,33 @@ void EconomyPanels::CoinCounter(UiKit& kit, GameObject& slot) {
 }
 
 GameCompleteMenu& EconomyPanels::LevelComplete(UiKit& kit, GameObject& panel,
-                                               platform::TextLabel& title,
-                                               platform::Button& nextLevel) {
+                                               platform::TextLabel& title) {
   CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
   const RewardBar bar = BuildRewardBar(kit, panel);
   GameObject& rewardObject = BuildRewardObject(kit, panel);
   auto& getReward = kit.PillButton("GetReward", panel, {560, 140}, {0, -110}, Icon::Gift,
                                    "GET REWARD", Palette::orange);
+  getReward.isDefault = true;
   getReward.Owner().SetActive(false);
-  GameObject* priceSlot = nextLevel.Owner().FindChild("Coins");
-  if (priceSlot == nullptr) throw std::logic_error("the next-level button has no Coins slot");
 
   auto& menu = panel.AddComponent<GameCompleteMenu>();
   menu.levelText = &title;
   menu.giftTransform = bar.gift;
   menu.giftProgressIcon = bar.fill;
   menu.giftProgressText = bar.percent;
-  menu.buttonsCoinText = &BuildPriceTag(kit, *priceSlot);
   menu.getRewardButton = &getReward.Owner();
-  menu.nextLevelButton = &nextLevel.Owner();
   menu.rewardProgressWrapper = bar.wrapper;
   menu.rewardObjectWrapper = &rewardObject;
   menu.rewardObjectPlaceholder = rewardObject.FindChild("Placeholder");
   menu.rewardNameText = rewardObject.FindChild("Caption")->GetComponent<platform::TextLabel>();
   Wire(menu, AssetWiring(panel.GetEngine().Assets()));
   return menu;
+}
+
+void EconomyPanels::PaidBy(UiKit& kit, GameCompleteMenu& menu, platform::Button& nextLevel) {
+  GameObject& slot = kit.Slot("Coins", nextLevel.Owner(), {1, 1}, {180, 84}, {20, 44});
+  menu.buttonsCoinText = &BuildPriceTag(kit, slot);
+  menu.nextLevelButton = &nextLevel.Owner();
 }
 
 }  // namespace hoopcraft

@@ -21,17 +21,19 @@ class TextLabel;
 //     RewardProgress      Gift (the icon that is punched), Caption, Bar/Fill, Bar/Percent
 //     RewardObject        Placeholder (UiModelView: the unlocked object, turning), Caption
 //     GetReward           the reward button, shown when the bar is full
-//     NextLevel/Coins     the coins the button pays, like a price tag
+//     NextLevel/Coins     the coins the next-level button pays, like a price tag
 class EconomyPanels {
  public:
   EconomyPanels() = delete;
 
   // Fills an empty slot with the balance display.
   static void CoinCounter(UiKit& kit, platform::GameObject& slot);
-  // Fills the level-complete panel (which already has its title and next-level button, with
-  // its empty "Coins" slot) and wires its GameCompleteMenu.
+  // Fills the level-complete panel, which already has its title, and gives it its
+  // GameCompleteMenu, wired but for the next-level button.
   static GameCompleteMenu& LevelComplete(UiKit& kit, platform::GameObject& panel,
-                                         platform::TextLabel& title, platform::Button& nextLevel);
+                                         platform::TextLabel& title);
+  // Hangs the coins `nextLevel` pays on its corner and gives it to the panel's menu.
+  static void PaidBy(UiKit& kit, GameCompleteMenu& menu, platform::Button& nextLevel);
 };
 
 }  // namespace hoopcraft

@@ -3,6 +3,7 @@
 #include "core/game_over_menu.h"
 #include "core/menu_button.h"
 #include "core/ui_manager.h"
+#include "economy/game_complete_menu.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -126,14 +127,15 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   kit.Badge(panel, Icon::Trophy, Palette::gold, {0, 550});
   // GameCompleteMenu names the level when the panel opens.
   auto& title = kit.Label("Title", panel, {840, 130}, {0, 330}, "LEVEL COMPLETE", 76, Palette::ink);
+  // The reward bar, the unlocked object and the reward button, which comes before the next-level
+  // button so that Space and Enter take the reward while it is offered.
+  GameCompleteMenu& menu = EconomyPanels::LevelComplete(kit, panel, title);
   auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
                               Palette::green);
   next.isDefault = true;
-  // The coins the button pays hang on its corner like a price tag.
-  kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
-  // The reward bar, the unlocked object and the reward button; the panel's component listens
-  // to the button first, so that the coins are paid before the next level loads.
-  EconomyPanels::LevelComplete(kit, panel, title, next);
+  // The coins the button pays hang on its corner like a price tag. The panel's component hears
+  // the button before the menu flow does, so that the coins are paid before the next level loads.
+  EconomyPanels::PaidBy(kit, menu, next);
   Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
 }
 

@@ -9,6 +9,7 @@
 #include "core/constants/data_keys.h"
 #include "core/constants/game_state.h"
 #include "economy/economy_world.h"
+#include "platform/input/keyboard.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/transform.h"
@@ -184,6 +185,21 @@ TEST_F(GameCompleteMenuTest, TakingTheRewardMakesTheNextObjectTheOneThrownAndSho
   NextLevel();
   world.runner.Step();
   EXPECT_EQ(copy.Get(), nullptr) << "gone with the panel";
+}
+
+TEST_F(GameCompleteMenuTest, EnterTakesTheOfferedRewardAndThenGoesOnToTheNextLevel) {
+  world.Store().SaveInt(DataKeys::CurrentRewardProgress, 90);
+  WinALevel();
+  CountUp();
+  auto& keys = *world.engine.Service<platform::Keyboard>();
+  keys.ScriptPress(platform::Key::Enter);
+  world.runner.Step();
+  EXPECT_EQ(world.Int("currentRewardObjectIndex").Value(), 1) << "the reward, not the next level";
+  EXPECT_EQ(world.State().Value(), GameState::GameComplete);
+  keys.ScriptPress(platform::Key::Enter);
+  world.runner.Step();
+  EXPECT_EQ(world.State().Value(), GameState::Init);
+  EXPECT_EQ(world.Coins(), 60);
 }
 
 TEST_F(GameCompleteMenuTest, OnceTheLastObjectIsUnlockedFurtherRewardsStayOnItAndResetTheBar) {
