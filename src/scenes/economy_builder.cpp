@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "scenes/shooting_wiring.h"
 #include "scenes/throwable_looks.h"
 #include "shooting/ball.h"
+#include "shooting/spent_ball.h"
 
 namespace hoopcraft {
 namespace {
@@ -50,7 +52,11 @@ void BuildThrowable(platform::Engine& engine, GameObject& holder, const Content:
   object.SetActive(false);
   object.AddComponent<platform::RigidBody>(item.mass);
   object.AddComponent<platform::SphereCollider>(item.radius).SetBounciness(item.bounciness);
-  ShootingWiring::Wire(object.AddComponent<Ball>(), wire);
+  auto& judge = object.AddComponent<Ball>();
+  ShootingWiring::Wire(judge, wire);
+  auto& spent = object.AddComponent<SpentBall>();
+  spent.onScoredTheShot = judge.onScoredTheShot;
+  spent.onMissedTheShot = judge.onMissedTheShot;
   object.AddComponent<AssetConnectors::AddToSphereColliderList>().list =
       wire.List<platform::SphereCollider*>("ballColliderList");
   ThrowableLooks::Dress(engine, Part(engine, "Model", object), item.model, item.radius);
@@ -113,6 +119,13 @@ void BuildBomb(platform::Engine& engine, GameObject& level, const std::string& n
   Part(engine, "Explode", bomb);
 }
 
+// Both, or either one when the other is missing (empty: anywhere).
+std::optional<platform::Bounds> Union(const std::optional<platform::Bounds>& a,
+                                      const std::optional<platform::Bounds>& b) {
+  if (!a || !b) return a ? a : b;
+  return platform::Bounds{glm::min(a->min, b->min), glm::max(a->max, b->max)};
+}
+
 GameObject& Find(platform::Engine& engine, const std::string& path) {
   GameObject* found = engine.Find(path);
   if (found == nullptr) throw std::logic_error("the game scene has no " + path);
@@ -161,9 +174,12 @@ GameObject& EconomyBuilder::BuildEconomy(platform::Engine& engine, const Content
 void EconomyBuilder::PlaceOnCourts(platform::Engine& engine, const Content& content) {
   const AssetWiring wire(engine.Assets());
   auto* manager = Find(engine, kEconomyName).GetComponent<CoinManager>();
+  std::optional<platform::Bounds> everyCourt;
   for (size_t i = 0; i < content.courts.size(); ++i) {
     const Content::Court& court = content.courts[i];
     const std::string courtPath = "Game/Courts/Court" + std::to_string(i + 1);
+    everyCourt =
+        Union(everyCourt, Find(engine, courtPath + "/Ball").GetComponent<Ball>()->courtBounds);
     auto& place = Find(engine, courtPath).AddComponent<CourtCoinPlace>();
     place.coinManager = manager;
     place.position = court.coinPosition;
@@ -175,6 +191,11 @@ void EconomyBuilder::PlaceOnCourts(platform::Engine& engine, const Content& cont
         BuildBomb(engine, levelObject, "Bomb" + std::to_string(number), bomb.position, wire);
       }
     }
+  }
+  // A throwable is thrown on every court: it leaves play where any court's own ball would.
+  GameObject& throwables = Find(engine, kThrowablesName);
+  for (size_t i = 0; i < throwables.ChildCount(); ++i) {
+    throwables.Child(i).GetComponent<Ball>()->courtBounds = everyCourt;
   }
 }
 

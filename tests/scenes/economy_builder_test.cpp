@@ -17,6 +17,7 @@
 #include "scenes/content_loader.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
+#include "shooting/spent_ball.h"
 
 namespace hoopcraft {
 namespace {
@@ -57,7 +58,18 @@ TEST(EconomyBuilderTest, TheThrowablesAreSwitchedOffTemplatesInUnlockOrderEachWi
     const auto* sphere = object->GetComponent<platform::SphereCollider>();
     EXPECT_EQ(sphere->Radius(), item.radius);
     EXPECT_EQ(sphere->Bounciness(), item.bounciness);
-    EXPECT_NE(object->GetComponent<Ball>(), nullptr);
+    const auto* judge = object->GetComponent<Ball>();
+    ASSERT_NE(judge, nullptr);
+    // It leaves play as the court's own ball does: judged when it leaves the court, faded out
+    // once judged.
+    ASSERT_TRUE(judge->courtBounds.has_value());
+    for (int zone = 1; zone <= static_cast<int>(content.courts.size()); ++zone) {
+      const auto& court = *world.Zone(zone)->FindChild("Ball")->GetComponent<Ball>()->courtBounds;
+      EXPECT_TRUE(judge->courtBounds->Contains(court.min) &&
+                  judge->courtBounds->Contains(court.max))
+          << "every court's " << zone;
+    }
+    EXPECT_NE(object->GetComponent<SpentBall>(), nullptr);
     GameObject* model = object->FindChild("Model");
     ASSERT_NE(model, nullptr);
     EXPECT_NE(model->GetComponent<platform::TrailRenderer>(), nullptr);
