@@ -5,9 +5,10 @@
 // throwable is thrown as each court's own ball. Also how many throws a coin appeared for and how
 // many coins the balls took, and the simulated throws per second.
 // Then, for each court with bombs, every bomb of the court on one long level: how often a throw
-// sets one off at skill 1 (a fair bomb never catches an exact throw, not even one bouncing away
-// from the basket) and at skill 0.85.
+// sets one off at skill 1 (a fair bomb all but never catches an exact throw, nor one bouncing
+// about after its basket) and at skill 0.85, and how many levels that lost.
 // Usage: bench_throwables [throws per run (default 1000)]
+// With HOOPCRAFT_BENCH_BOMBS_ONLY set, only the bombs are measured (for placing them).
 // Prints its figures; asserts nothing.
 #include <fmt/format.h>
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   int runs = 0;
   for (size_t i = 0; i < content.throwables.size(); ++i) {
     const hoopcraft::Content::Throwable& item = content.throwables[i];
+    if (std::getenv("HOOPCRAFT_BENCH_BOMBS_ONLY")) continue;
     const Run exact = Play(content, static_cast<int>(i), 1.0f, throws);
     const Run human = Play(content, static_cast<int>(i), 0.85f, throws);
     fmt::print("  {:<12} {:>6.3f} {:>6.2f} {:>6.2f}   {:>8.1f}% {:>8.1f}%   {:>5} / {:<5}\n",
