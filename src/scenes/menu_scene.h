@@ -25,7 +25,7 @@ class UiManager;
 //     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
 //                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
 //                         (main; with the coins it pays on its corner)
-//     OptionsMenu         Sound, Music, Vibration rows (each an empty Toggle place),
+//     OptionsMenu         the switches and volume sliders (SettingsPanel),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame (main, Esc, P)
 //     LoadingMenu         (inactive)
