@@ -134,6 +134,9 @@ void GameCompleteMenu::HandleOnNextLevelButtonClicked() {
 }
 
 void GameCompleteMenu::HandleOnRewardButtonClick() {
+  // Content never leaves the list empty (the loader refuses it); a panel without it has no
+  // reward to give.
+  if (rewardObjects->Count() == 0) return;
   const int32_t index = std::min(rewardObjects->Count() - 1, currentRewardObjectIndex->Value() + 1);
   currentRewardObjectIndex->SetValue(index);
   shootingObject->SetValue(rewardObjects->Get(index));
