@@ -41,6 +41,7 @@ void Bomb::HandleGameStateChanged(const std::string& state) {
 
 bool Bomb::InPlay(const platform::GameObject& ball) const {
   if (gameState->Value() != GameState::GameStarted) return false;
+  if (onShoot == nullptr) return true;
   const platform::ObjectRef ref = ball.Ref();
   return std::find(_thrownInThisPlay.begin(), _thrownInThisPlay.end(), ref) !=
          _thrownInThisPlay.end();
@@ -65,11 +66,7 @@ void Bomb::Explode(platform::GameObject& other) {
 }
 
 float Bomb::ExplosionSeconds() const {
-  return 0;
-}
-
-bool Bomb::IsModelShown() const {
-  return _model != nullptr && _model->ActiveSelf();
+  return explosionSeconds;
 }
 
 }  // namespace hoopcraft

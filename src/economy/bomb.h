@@ -27,11 +27,14 @@ class Bomb : public platform::ComponentOf<Bomb> {
 
   // The model shows again this long after the explosion's effect has played.
   static constexpr float kModelBackAfterEffect = 0.5f;
+  // How long the explosion plays, for a bomb with no effect of its own to time it by.
+  float explosionSeconds = 1.5f;
 
   platform::Variable<std::string>* gameState = nullptr;
   // Optional.
   ObjectChannel* onBombExploded = nullptr;
-  // The throws, to tell the balls of the play under way from those left over.
+  // The throws, to tell the balls of the play under way from those left over. Optional:
+  // without it, whatever enters during play fails the level.
   ObjectChannel* onShoot = nullptr;
 
   void OnLoad() override;
@@ -42,7 +45,6 @@ class Bomb : public platform::ComponentOf<Bomb> {
   void HandleOnShoot(platform::GameObject* ball);
   void HandleGameStateChanged(const std::string& state);
   void Explode(platform::GameObject& other);
-  bool IsModelShown() const;
 
  private:
   float ExplosionSeconds() const;

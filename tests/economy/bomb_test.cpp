@@ -66,14 +66,15 @@ TEST_F(BombTest, OnlyTheLevelsItIsGivenHaveTheBomb) {
   EXPECT_TRUE(BombObject().CompareTag("Bomb"));
 }
 
-TEST_F(BombTest, ABallInTheBombEndsTheLevelAtOnceAndTheModelComesBackHalfASecondLater) {
+TEST_F(BombTest, ABallInTheBombEndsTheLevelAtOnceAndTheModelComesBackHalfASecondAfterTheBlast) {
   world.State().SetValue(GameState::GameStarted);
   platform::GameObject& ball = DropOnTheBomb();
   ASSERT_EQ(exploded, std::vector<platform::GameObject*>{&BombObject()});
   EXPECT_EQ(world.State().Value(), GameState::GameOver);
   EXPECT_FALSE(ball.ActiveSelf()) << "the ball is taken out of play";
   EXPECT_FALSE(Model().ActiveSelf());
-  EXPECT_NEAR(SecondsUntilTheModelIsBack(3), Bomb::kModelBackAfterEffect, 1.5 / 60);
+  EXPECT_NEAR(SecondsUntilTheModelIsBack(3),
+              TheBomb().explosionSeconds + Bomb::kModelBackAfterEffect, 1.5 / 60);
   EXPECT_EQ(world.States().back(), GameState::GameOver);
 }
 
