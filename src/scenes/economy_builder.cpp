@@ -186,6 +186,10 @@ void EconomyBuilder::PlaceOnCourts(platform::Engine& engine, const Content& cont
     std::vector<int> bombsOnLevel(court.levels.size(), 0);
     for (const Content::Bomb& bomb : court.bombs) {
       for (const int32_t level : bomb.levels) {
+        // Content from a file names only levels its court has (the loader sees to it); content
+        // cut down by code (fewer levels for a test or a benchmark) may name others, where the
+        // bomb lies nowhere.
+        if (level < 1 || level > static_cast<int32_t>(court.levels.size())) continue;
         const int number = ++bombsOnLevel[static_cast<size_t>(level - 1)];
         GameObject& levelObject = Find(engine, courtPath + "/Level" + std::to_string(level));
         BuildBomb(engine, levelObject, "Bomb" + std::to_string(number), bomb.position, wire);

@@ -105,6 +105,17 @@ TEST(EconomyBuilderTest, UntilAnUnlockEachCourtThrowsItsOwnBallAndAfterOneTheUnl
   EXPECT_EQ(ball->GetComponent<platform::SphereCollider>()->Radius(), 0.1f) << "a tennis ball";
 }
 
+TEST(EconomyBuilderTest, ABombForALevelTheCourtNoLongerHasLiesNowhere) {
+  // The built-in courts cut to fewer levels, as tests and benchmarks do.
+  Content content = BuiltIn();
+  content.courts.resize(2);
+  content.courts[1].levels.resize(2);
+  EconomyWorld world(content);
+  world.LoadAndStart();
+  EXPECT_NE(world.engine.Find("Game/Courts/Court2/Level2/Bomb1"), nullptr);
+  EXPECT_EQ(world.engine.Find("Game/Courts/Court2/Level1/Bomb1"), nullptr);
+}
+
 TEST(EconomyBuilderTest, EachCourtPutsItsCoinsInItsOwnPlace) {
   Content content = EconomyWorld::Standard();
   content.courts[0].coinPosition = {-0.5f, 3.6f, 5.5f};
