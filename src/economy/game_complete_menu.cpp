@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/storage/persistent_store.h"
+#include "platform/storage/save_batch.h"
 #include "platform/tween/tween_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -54,6 +55,7 @@ platform::Button& ButtonOf(platform::GameObject& object) {
 // ---- Opening and closing -------------------------------------------------------------------
 
 void GameCompleteMenu::OnActivate() {
+  _paid = false;
   LoadProgress();
   _currentProgress = currentRewardProgress->Value();
   _targetProgress = std::min(kFullBar, _currentProgress + rewardStepOnEachLevel->Value());
@@ -94,6 +96,9 @@ void GameCompleteMenu::OnDeactivate() {
   _nextLevelObserver.Dispose();
   _rewardObserver.Dispose();
   _countUpSubscriber.Dispose();
+  // The win is saved as the level is won, so a game closed on this card goes on from the next
+  // level: the coins it showed are the player's too.
+  if (!_paid) PayTheLevel();
   // A full bar whose reward was not taken is lost.
   if (currentRewardProgress->Value() >= kFullBar) currentRewardProgress->SetValue(0);
   StoreOf(GetEngine()).SaveInt(DataKeys::CurrentRewardProgress, currentRewardProgress->Value());
@@ -127,6 +132,11 @@ void GameCompleteMenu::CountUpTick() {
 // ---- The buttons ---------------------------------------------------------------------------
 
 void GameCompleteMenu::HandleOnNextLevelButtonClicked() {
+  PayTheLevel();
+}
+
+void GameCompleteMenu::PayTheLevel() {
+  _paid = true;
   const int32_t coins = coinCountOnEachLevel->Value();
   coinCount->SetValue(AddCoins(coinCount->Value(), coins));
   onCoinPicked->Raise(coins);
@@ -146,9 +156,11 @@ void GameCompleteMenu::HandleOnRewardButtonClick() {
   rewardProgressWrapper->SetActive(false);
   rewardObjectWrapper->SetActive(true);
   onRewardPicked->Raise();
-  platform::PersistentStore& store = StoreOf(GetEngine());
-  store.SaveInt(DataKeys::CurrentRewardObjectIndex, index);
-  store.SaveInt(DataKeys::CurrentRewardProgress, 0);
+  // Together: a reward saved without its emptied bar could be taken twice.
+  platform::SaveBatch unlock;
+  unlock.SaveInt(DataKeys::CurrentRewardObjectIndex, index)
+      .SaveInt(DataKeys::CurrentRewardProgress, 0);
+  StoreOf(GetEngine()).Save(unlock);
 }
 
 void GameCompleteMenu::ShowRewardObject() {

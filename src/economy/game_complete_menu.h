@@ -24,10 +24,12 @@ namespace hoopcraft {
 // the next throwable in `rewardObjects` the one thrown from now on, shown turning in the panel.
 // The next-level button pays the level's coins (the advance itself is the menu flow's).
 //
-// Saved: the bar ("CurrentRewardProgress") when the panel closes and when a reward is taken,
-// the unlocked object ("CurrentRewardObjectIndex") when a reward is taken, the balance
+// Saved: the bar ("CurrentRewardProgress") when the panel closes and, with the unlocked object
+// ("CurrentRewardObjectIndex") in one transaction, when a reward is taken; the balance
 // ("CoinCount") when the coins are paid. A full bar whose reward was not taken starts again
-// from 0.
+// from 0. A panel that closes without its button (the game closed on it) still pays the level's
+// coins, once: the win is saved as the level is won, and the next start goes on from the next
+// level.
 //
 // Services used: platform::PersistentStore (required), platform::TweenService (the gift's
 // punch; skipped without one).
@@ -82,9 +84,11 @@ class GameCompleteMenu : public platform::ComponentOf<GameCompleteMenu> {
   void CountUpTick();
   void ListenToButtons();
   void ShowRewardObject();
+  void PayTheLevel();
 
   int32_t _currentProgress = 0;
   int32_t _targetProgress = 0;
+  bool _paid = false;
   platform::ObjectRef _rewardObjectInstance;
   platform::Subscription _countUpSubscriber;
   platform::Subscription _nextLevelObserver;

@@ -129,5 +129,26 @@ TEST(EconomyEndToEndTest, LevelsPayCoinsTheFullBarUnlocksTheNextBallAndBothSurvi
   EXPECT_EQ(resumed["thrown"]["value"], "Throwables/Volleyball");
 }
 
+TEST(EconomyEndToEndTest, AGameClosedOnTheLevelCompleteCardKeepsTheLevelsCoinsAndItsBar) {
+  testing::TempDir dir;
+  const auto data = dir.Path() / "data";
+  Script first;
+  first.Cmd("frames", {{"n", 5}}).WinLevel(3).Cmd("quit");
+  const Script::Run played = first.Play(data);
+  ASSERT_EQ(played.status, 0) << played.err;
+
+  Script second;
+  second.Cmd("frames", {{"n", 5}})
+      .Cmd("get", {{"asset", "coinCount"}}, "balance")
+      .Cmd("get", {{"asset", "currentZoneLevel"}}, "level")
+      .Cmd("store", {{"key", "CurrentRewardProgress"}}, "bar")
+      .Cmd("quit");
+  const Script::Run resumed = second.Play(data);
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed["level"]["value"], 2) << "the won level is behind the player";
+  EXPECT_EQ(resumed["balance"]["value"], 60) << "and so are its coins";
+  EXPECT_EQ(resumed["bar"]["value"], 25);
+}
+
 }  // namespace
 }  // namespace hoopcraft

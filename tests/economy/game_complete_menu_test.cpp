@@ -235,12 +235,15 @@ TEST_F(GameCompleteMenuTest, EachPressOfTheNextLevelButtonPaysTheLevelsCoinsOnce
   EXPECT_EQ(world.Coins(), 70);
 }
 
-TEST_F(GameCompleteMenuTest, ClosingMidCountUpSavesWhereTheBarHadGot) {
+TEST_F(GameCompleteMenuTest, ClosedWithoutItsButtonThePanelSavesWhereTheBarHadGotAndPaysOnce) {
   WinALevel();
   world.runner.Step(7);
   world.State().SetValue(GameState::Init);
   world.runner.Step();
   EXPECT_EQ(world.Store().LoadInt(DataKeys::CurrentRewardProgress, -1), 7);
+  EXPECT_EQ(world.Coins(), 60);
+  EXPECT_EQ(world.Store().LoadInt(DataKeys::CoinCount, -1), 60);
+  EXPECT_THAT(events, ElementsAre("coins 10"));
 }
 
 class RewardStepZeroTest : public GameCompleteMenuTest {
