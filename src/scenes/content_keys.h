@@ -78,6 +78,16 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Bomb>>& Bomb();
   static const std::vector<ContentKey<Content::Throwable>>& Throwable();
   static const std::vector<ContentKey<Content::Coins>>& Coins();
+  static const std::vector<ContentKey<Content::Defender>>& Defender();
+  static const std::vector<ContentKey<Content::TurningHoop>>& TurningHoop();
+  // A rule's keys that are plain numbers and flags; its shoot type, blocker kind and counts are
+  // read by the loader itself.
+  static const std::vector<ContentKey<BlockRules::BlockSettings>>& BlockRule();
+  // A rule's two counts: a whole number, or each end of a range.
+  static constexpr NumberRange kRequiredShootCount{1, 1000, "shots"};
+  static constexpr NumberRange kBlockCount{1, 100, "blocks"};
+  // The numbers of "services"; its address is a text the loader checks itself.
+  static const std::vector<ContentKey<Content::Services>>& Services();
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

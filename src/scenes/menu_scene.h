@@ -25,7 +25,8 @@ class UiManager;
 //     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
 //                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
 //                         (main; with the coins it pays on its corner)
-//     OptionsMenu         the switches and volume sliders (SettingsPanel),
+//     OptionsMenu         the switches and volume sliders (SettingsPanel), the analytics
+//                         switch (Analytics: Toggle, AnalyticsToggle),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame (main, Esc, P)
 //     LoadingMenu         (inactive)
@@ -46,6 +47,10 @@ class MenuScene {
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  // The analytics switch under the other settings: on, progression events and crash reports
+  // are kept (and uploaded when an address is set); off, nothing is written or sent.
+  // Placed under `top`; returns the y under it.
+  static float BuildAnalyticsRow(UiKit& kit, platform::GameObject& panel, float top);
   static void BuildPauseMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildLoadingMenu(UiKit& kit, platform::GameObject& root);
 };

@@ -83,9 +83,7 @@ TEST(EconomyEndToEndTest, LevelsPayCoinsTheFullBarUnlocksTheNextBallAndBothSurvi
       .Cmd("click", {{"path", "UI/GameCompleteMenu/NextLevel"}})
       .Cmd("frames", {{"n", 2}})
       .Cmd("get", {{"asset", "coinCount"}}, "paid")
-      .Cmd("store", {{"key", "CoinCount"}}, "saved")
-      .Cmd("seconds", {{"s", 1}})
-      .Cmd("object", {{"path", "UI/MainMenu/Coins/Count"}}, "shown");
+      .Cmd("store", {{"key", "CoinCount"}}, "saved");
   for (const int baskets : {4, 4}) {
     first.WinLevel(baskets).Cmd("click", {{"path", "UI/GameCompleteMenu/NextLevel"}});
   }
@@ -111,7 +109,6 @@ TEST(EconomyEndToEndTest, LevelsPayCoinsTheFullBarUnlocksTheNextBallAndBothSurvi
   EXPECT_EQ(played["bar"]["text"], "%25");
   EXPECT_EQ(played["paid"]["value"], 60);
   EXPECT_EQ(played["saved"]["value"], 60);
-  EXPECT_EQ(played["shown"]["text"], "60");
   EXPECT_EQ(played["reward offered"]["active"], true);
   EXPECT_EQ(played["a coin on the court"]["active"], true) << "made on the tenth basket";
   EXPECT_EQ(played["unlocked"]["value"], "Throwables/Volleyball");
@@ -121,11 +118,13 @@ TEST(EconomyEndToEndTest, LevelsPayCoinsTheFullBarUnlocksTheNextBallAndBothSurvi
   Script second;
   second.Cmd("frames", {{"n", 5}})
       .Cmd("get", {{"asset", "coinCount"}}, "balance")
+      .Cmd("object", {{"path", "UI/MainMenu/Coins/Count"}}, "shown")
       .Cmd("get", {{"asset", "shootingObject"}}, "thrown")
       .Cmd("quit");
   const Script::Run resumed = second.Play(data);
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_EQ(resumed["balance"]["value"], 90) << "50 to start and 10 for each of four levels";
+  EXPECT_EQ(resumed["shown"]["text"], "90") << "on the main menu from the start";
   EXPECT_EQ(resumed["thrown"]["value"], "Throwables/Volleyball");
 }
 

@@ -97,7 +97,7 @@ TEST(EconomyContentTest, PlacesOffTheCourtBombsWhereTheBallWaitsAndBadThrowables
         "courts[0].bombs[2].levels[3]: level 2 is given twice",
         "courts[0].bombs[2].levels[4]: must be a whole number, not \"one\"",
         "courts[0].bombs[3]: must be an object of \"position\" and \"levels\", not 7",
-        "courts[0].bombs[4].size: unknown key (known here: levels, position)",
+        "courts[0].bombs[4].size: unknown key (known here: position, levels)",
         "courts[0].bombs[4].position: missing"}},
       {"no throwables",
        R"({"courts": [{"name": "A", "levels": [{}]}], "throwables": []})",
