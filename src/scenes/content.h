@@ -190,6 +190,13 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The effects' tuning, the same on every court.
+  struct Effects {
+    // The finger line keeps only its newest points (a point a frame while the finger is down),
+    // so that it costs the same after an hour as after a minute.
+    int32_t fingerLinePoints = 120;
+  };
+
   // The services' settings.
   struct Services {
     // Where the remote configuration is fetched from; empty: nowhere (the command line and
@@ -211,6 +218,7 @@ struct Content {
       {"Golden Ball", ThrowableModel::GoldenBall, 0.12f, 0.9f, 0.7f},
   };
   Coins coins;
+  Effects effects;
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
   Services services;

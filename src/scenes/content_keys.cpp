@@ -110,6 +110,15 @@ const std::vector<ContentKey<Content::Court>>& ContentKeys::Court() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::Effects>>& ContentKeys::Effects() {
+  using E = Content::Effects;
+  static const std::vector<ContentKey<E>> keys = {
+      // A line needs two points; past ten thousand it would cost more than it shows.
+      {"fingerLinePoints", &E::fingerLinePoints, {2, 10'000, "points"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<Content::Defender>>& ContentKeys::Defender() {
   using D = Content::Defender;
   static const std::vector<ContentKey<D>> keys = {
@@ -242,6 +251,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Bomb>(out, "courts[].bombs[]", Bomb());
   List<Content::Throwable>(out, "throwables[]", Throwable());
   List<Content::Coins>(out, "coins", Coins());
+  List<Content::Effects>(out, "effects", Effects());
   List<Content::Defender>(out, "courts[].defender", Defender());
   List<Content::TurningHoop>(out, "courts[].turningHoop", TurningHoop());
   const std::string_view rule = "blockRuleSets.<name>.settings[]";

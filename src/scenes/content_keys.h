@@ -78,6 +78,7 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Bomb>>& Bomb();
   static const std::vector<ContentKey<Content::Throwable>>& Throwable();
   static const std::vector<ContentKey<Content::Coins>>& Coins();
+  static const std::vector<ContentKey<Content::Effects>>& Effects();
   static const std::vector<ContentKey<Content::Defender>>& Defender();
   static const std::vector<ContentKey<Content::TurningHoop>>& TurningHoop();
   // A rule's keys that are plain numbers and flags; its shoot type, blocker kind and counts are

@@ -179,7 +179,8 @@ class Checker {
       return;
     }
     OnlyKeys(root, "",
-             {"courts", "shooter", "services", "assets", "blockRuleSets", "throwables", "coins"});
+             {"courts", "shooter", "effects", "services", "assets", "blockRuleSets", "throwables",
+              "coins"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
@@ -191,6 +192,11 @@ class Checker {
     if (const auto coins = root.find("coins"); coins != root.end()) {
       if (IsObject(*coins, "coins", "coin tuning")) {
         ReadKeys(*coins, "coins", ContentKeys::Coins(), content.coins);
+      }
+    }
+    if (const auto effects = root.find("effects"); effects != root.end()) {
+      if (IsObject(*effects, "effects", "the effects' tuning")) {
+        ReadKeys(*effects, "effects", ContentKeys::Effects(), content.effects);
       }
     }
     Courts(root, content);
