@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "core/constants/game_state.h"
+#include "economy/effect_length.h"
 #include "platform/app/engine.h"
+#include "platform/particles/particle_system.h"
 
 namespace hoopcraft {
 
 using Constants::GameState;
 
 void Bomb::OnLoad() {
+  platform::GameObject* explode = Owner().FindChild("Explode");
+  auto* effect = explode != nullptr
+                     ? explode->GetComponentInChildren<platform::ParticleSystem>(true)
+                     : nullptr;
+  _explodeEffect = effect != nullptr ? effect->Owner().Ref() : platform::ObjectRef();
   _model = Owner().FindChild("Model");
 }
 
@@ -57,6 +64,7 @@ void Bomb::Explode(platform::GameObject& other) {
   if (_model != nullptr) _model->SetActive(false);
   other.SetActive(false);
   if (failsTheLevel) gameState->SetValue(GameState::GameOver);
+  if (platform::ParticleSystem* effect = ExplodeEffect()) effect->Play();
   // A later explosion replaces the wait: the model comes back after the last one.
   _modelBackSubscriber =
       GetEngine().Timers().After(ExplosionSeconds() + kModelBackAfterEffect, [this] {
@@ -66,7 +74,13 @@ void Bomb::Explode(platform::GameObject& other) {
 }
 
 float Bomb::ExplosionSeconds() const {
-  return explosionSeconds;
+  const platform::ParticleSystem* effect = ExplodeEffect();
+  return effect != nullptr ? EffectLength(*effect) : explosionSeconds;
+}
+
+platform::ParticleSystem* Bomb::ExplodeEffect() const {
+  platform::GameObject* object = _explodeEffect.Get();
+  return object != nullptr ? object->GetComponent<platform::ParticleSystem>() : nullptr;
 }
 
 }  // namespace hoopcraft

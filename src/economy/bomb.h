@@ -10,12 +10,17 @@
 #include "platform/shared/subscription.h"
 #include "platform/shared/variable.h"
 
+namespace hoopcraft::platform {
+class ParticleSystem;
+}
+
 namespace hoopcraft {
 
 // A bomb on the court. Whatever enters its trigger volume (in play, a ball) sets it off: it
 // announces the explosion (`onBombExploded`, with the bomb), hides its "Model", takes the object
-// that entered out of play, fails the level ("GameOver") and shows its "Explode" effect; the
-// model comes back a moment after the effect. The bomb stays live all the while.
+// that entered out of play, fails the level ("GameOver") and plays its "Explode" effect (the
+// first particle system in that child or under it); the model comes back half a second after
+// the effect has played out. The bomb stays live all the while.
 //
 // Only a ball thrown in the play under way can fail it. One still bouncing from before (after
 // the level was won or lost, or from the level before a restart or the next level) sets the
@@ -27,7 +32,7 @@ class Bomb : public platform::ComponentOf<Bomb> {
 
   // The model shows again this long after the explosion's effect has played.
   static constexpr float kModelBackAfterEffect = 0.5f;
-  // How long the explosion plays, for a bomb with no effect of its own to time it by.
+  // How long the explosion plays, for a bomb with no "Explode" effect to time it by.
   float explosionSeconds = 1.5f;
 
   platform::Variable<std::string>* gameState = nullptr;
@@ -49,7 +54,10 @@ class Bomb : public platform::ComponentOf<Bomb> {
  private:
   float ExplosionSeconds() const;
   bool InPlay(const platform::GameObject& ball) const;
+  platform::ParticleSystem* ExplodeEffect() const;
 
+  // The object of the "Explode" effect, held by handle: it may go before the bomb does.
+  platform::ObjectRef _explodeEffect;
   platform::GameObject* _model = nullptr;
   platform::Subscription _modelBackSubscriber;
   // Thrown since the level (re)started.

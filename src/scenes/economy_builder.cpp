@@ -10,6 +10,7 @@
 #include "economy/coin.h"
 #include "economy/coin_manager.h"
 #include "feedback/add_to_sphere_collider_list.h"
+#include "feedback/effect_library.h"
 #include "feedback/pulse.h"
 #include "feedback/spinner.h"
 #include "platform/physics/rigid_body.h"
@@ -77,6 +78,8 @@ GameObject& BuildCoinTemplate(platform::Engine& engine, GameObject& economy) {
   GameObject& coin = engine.CreateObject("Coin", &economy);
   coin.SetActive(false);
   coin.SetTag("Coin");
+  // The burst is the coin's first child.
+  EffectLibrary::Build(engine, &coin, EffectLibrary::Named(EffectLibrary::kCoinBurst), "Burst");
   coin.AddComponent<platform::SphereCollider>(Content::Coins::kTriggerRadius).SetTrigger(true);
   Paint(coin, CoinMesh(), 0xffc233);
   coin.AddComponent<Coin>();
@@ -116,7 +119,8 @@ void BuildBomb(platform::Engine& engine, GameObject& level, const std::string& n
   component.onBombExploded = wire.Channel<GameObject*>("onBombExploded");
   component.onShoot = wire.Channel<GameObject*>("onShoot");
   BuildBombModel(engine, bomb);
-  Part(engine, "Explode", bomb);
+  EffectLibrary::Build(engine, &bomb, EffectLibrary::Named(EffectLibrary::kBombExplosion),
+                       "Explode");
 }
 
 // Both, or either one when the other is missing (empty: anywhere).

@@ -13,14 +13,14 @@ namespace hoopcraft {
 //
 //   Throwables                  before the courts, whose balls choose among them
 //     Basketball … Golden Ball  the templates, switched off, in `rewardObjects` in unlock order:
-//                               RigidBody, SphereCollider, Ball, AddToSphereColliderList;
-//                               child "Model" with the look and the trail
+//                               RigidBody, SphereCollider, Ball, SpentBall,
+//                               AddToSphereColliderList; child "Model" with the look and the trail
 //   Economy                     CoinManager
 //     Coin                      the coin template, switched off: tag "Coin", a trigger,
-//                               a gold MeshRenderer, Coin, Spinner
+//                               a gold MeshRenderer, Coin, Spinner; child "Burst", the coin burst
 //   Game/Courts/CourtN          + CourtCoinPlace: the court's place for new coins
-//     LevelM/Bomb1 …            the level's bombs: tag "Bomb", a trigger, Bomb;
-//                               children "Model" (the bomb, its fuse and spark) and "Explode"
+//     LevelM/Bomb1 …            the level's bombs: tag "Bomb", a trigger, Bomb; children
+//                               "Model" (the bomb, its fuse and spark) and "Explode" (the blast)
 //
 // Coins the CoinManager makes are top-level objects named "Coin".
 class EconomyBuilder {

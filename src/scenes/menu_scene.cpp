@@ -148,7 +148,9 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   kit.Card(panel, {900, 1100});
   kit.Badge(panel, Icon::Trophy, Palette::gold, {0, 550});
   // GameCompleteMenu names the level when the panel opens.
-  auto& title = kit.Label("Title", panel, {840, 130}, {0, 330}, "LEVEL COMPLETE", 76, Palette::ink);
+  // One line for the longest numbers too ("LEVEL 20 COMPLETE").
+  auto& title = kit.Label("Title", panel, {860, 130}, {0, 330}, "LEVEL COMPLETE", 66, Palette::ink);
+  title.wrap = false;
   // The reward bar, the unlocked object and the reward button, which comes before the next-level
   // button so that Space and Enter take the reward while it is offered.
   GameCompleteMenu& menu = EconomyPanels::LevelComplete(kit, panel, title);

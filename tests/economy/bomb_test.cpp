@@ -9,6 +9,8 @@
 #include "core/constants/data_keys.h"
 #include "core/constants/game_state.h"
 #include "economy/economy_world.h"
+#include "economy/effect_length.h"
+#include "platform/particles/particle_system.h"
 
 namespace hoopcraft {
 namespace {
@@ -67,14 +69,18 @@ TEST_F(BombTest, OnlyTheLevelsItIsGivenHaveTheBomb) {
 }
 
 TEST_F(BombTest, ABallInTheBombEndsTheLevelAtOnceAndTheModelComesBackHalfASecondAfterTheBlast) {
+  auto& blast = world.Get<platform::ParticleSystem>("Game/Courts/Court1/Level2/Bomb1/Explode");
   world.State().SetValue(GameState::GameStarted);
   platform::GameObject& ball = DropOnTheBomb();
   ASSERT_EQ(exploded, std::vector<platform::GameObject*>{&BombObject()});
   EXPECT_EQ(world.State().Value(), GameState::GameOver);
   EXPECT_FALSE(ball.ActiveSelf()) << "the ball is taken out of play";
   EXPECT_FALSE(Model().ActiveSelf());
-  EXPECT_NEAR(SecondsUntilTheModelIsBack(3),
-              TheBomb().explosionSeconds + Bomb::kModelBackAfterEffect, 1.5 / 60);
+  EXPECT_TRUE(blast.IsAlive()) << "the blast plays";
+  const double back = SecondsUntilTheModelIsBack(5);
+  EXPECT_NEAR(back, EffectLength(blast) + Bomb::kModelBackAfterEffect, 1.5 / 60);
+  EXPECT_GT(back, 1.0) << "not before the smoke has cleared";
+  EXPECT_FALSE(blast.IsAlive());
   EXPECT_EQ(world.States().back(), GameState::GameOver);
 }
 
@@ -88,7 +94,7 @@ TEST_F(BombTest, AfterTheLevelHasEndedTheBombExplodesButLeavesTheStateAlone) {
     EXPECT_EQ(exploded.size(), 1u) << "it still goes off";
     EXPECT_FALSE(ball.ActiveSelf());
     EXPECT_EQ(world.State().Value(), state);
-    SecondsUntilTheModelIsBack(3);
+    SecondsUntilTheModelIsBack(5);
   }
 }
 
@@ -119,13 +125,16 @@ TEST_F(BombTest, WithoutItsChannelOrItsEffectTheBombStillFailsTheLevel) {
   EXPECT_EQ(world.State().Value(), GameState::GameOver);
   EXPECT_TRUE(exploded.empty());
   EXPECT_FALSE(Model().ActiveSelf());
+  EXPECT_NEAR(SecondsUntilTheModelIsBack(5),
+              TheBomb().explosionSeconds + Bomb::kModelBackAfterEffect, 2.5 / 60)
+      << "timed by the blast's length all the same";
 }
 
 TEST_F(BombTest, ABombSwitchedOffMidExplosionKeepsItsModelHiddenUntilItIsBack) {
   world.State().SetValue(GameState::GameStarted);
   DropOnTheBomb();
   world.At("Game/Courts/Court1/Level2").SetActive(false);
-  world.runner.RunSeconds(3);
+  world.runner.RunSeconds(5);
   EXPECT_FALSE(Model().ActiveSelf()) << "the wait went with the bomb";
   // Back with its level, it is whole again rather than an invisible trap.
   world.At("Game/Courts/Court1/Level2").SetActive(true);

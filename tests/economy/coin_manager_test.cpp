@@ -6,6 +6,9 @@
 #include "core/constants/data_keys.h"
 #include "economy/coin.h"
 #include "economy/economy_world.h"
+#include "economy/effect_length.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/text_label.h"
@@ -110,7 +113,7 @@ TEST_F(CoinManagerTest, ABallThroughACoinTakesItOnceAndPaysOneCoin) {
   Baskets(1);
   const glm::vec3 place = world.At("Coin").GetTransform().Position();
   world.DropThrough(place);
-  world.runner.RunSeconds(0.6);
+  world.runner.RunSeconds(1.5);
   EXPECT_EQ(world.Coins(), 51);
   EXPECT_EQ(Coins(), 0) << "the coin is gone";
   EXPECT_EQ(world.engine.Find("Coin"), nullptr);
@@ -132,24 +135,48 @@ TEST_F(CoinManagerTest, TwoBallsEnteringACoinInTheSameStepPayOnce) {
   EXPECT_EQ(world.Coins(), 51);
 }
 
-TEST(CoinTest, ACoinWithNothingToBurstIsGoneAtTheEndOfTheFrameItIsTaken) {
+// A coin made on the first basket, and a ball dropped through it.
+class CoinTest : public ::testing::Test {
+ protected:
+  CoinTest() {
+    world.LoadAndStart();
+    world.Get<CoinManager>("Economy").requiredBasketCountForCoinCreation = 1;
+    world.Throw("onScoredTheShot");
+    coin = world.At("Coin").Ref();
+  }
+  // Runs until the ball has entered the coin.
+  void TakeIt() {
+    bool taken = false;
+    const auto watch = world.engine.Assets()
+                           .Get<platform::EventChannel<platform::GameObject*>>("onBallHitToTheCoin")
+                           .Observe([&](platform::GameObject*) { taken = true; });
+    ball = &world.DropThrough(coin->GetTransform().Position());
+    ASSERT_TRUE(world.runner.RunUntil([&] { return taken; }, 1));
+  }
+
   EconomyWorld world;
-  world.LoadAndStart();
-  world.Get<CoinManager>("Economy").requiredBasketCountForCoinCreation = 1;
-  world.Throw("onScoredTheShot");
-  const platform::ObjectRef coin = world.At("Coin").Ref();
-  platform::GameObject& ball = world.DropThrough(coin->GetTransform().Position());
-  int64_t takenInFrame = -1;
-  const auto watch = world.engine.Assets()
-                         .Get<platform::EventChannel<platform::GameObject*>>("onBallHitToTheCoin")
-                         .Observe([&](platform::GameObject*) {
-                           takenInFrame = world.engine.Time().FrameCount();
-                           EXPECT_FALSE(coin->GetComponent<platform::MeshRenderer>()->enabled)
-                               << "hidden at once";
-                         });
-  ASSERT_TRUE(world.runner.RunUntil([&] { return takenInFrame >= 0; }, 1));
+  platform::ObjectRef coin;
+  platform::GameObject* ball = nullptr;
+};
+
+TEST_F(CoinTest, ATakenCoinBurstsAtOnceAndGoesWhenItsBurstHasPlayedOut) {
+  auto& burst = *coin->FindChild("Burst")->GetComponent<platform::ParticleSystem>();
+  const float length = EffectLength(burst);
+  TakeIt();
+  EXPECT_FALSE(coin->GetComponent<platform::MeshRenderer>()->enabled) << "hidden at once";
+  EXPECT_FALSE(coin->GetComponent<platform::SphereCollider>()->Enabled()) << "and done with";
+  EXPECT_TRUE(burst.IsAlive()) << "its burst plays";
+  const double takenAt = world.engine.Time().Time();
+  ASSERT_TRUE(world.runner.RunUntil([&] { return !coin; }, 3));
+  EXPECT_NEAR(world.engine.Time().Time() - takenAt, length, 2.5 / 60);
+  EXPECT_GT(length, 0.5f) << "the glints live out their flight";
+  EXPECT_TRUE(ball->ActiveSelf()) << "the ball flies on";
+}
+
+TEST_F(CoinTest, ACoinWithNothingToBurstIsGoneAtTheEndOfTheFrameItIsTaken) {
+  world.engine.DestroyNow(*coin->FindChild("Burst"));
+  TakeIt();
   EXPECT_EQ(coin.Get(), nullptr);
-  EXPECT_TRUE(ball.ActiveSelf()) << "the ball flies on";
 }
 
 }  // namespace
