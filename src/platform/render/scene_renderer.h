@@ -4,6 +4,8 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/engine.h"
 #include "platform/render/drawable.h"
@@ -40,6 +42,9 @@ class SceneRenderer : public EngineService {
   Lighting& DefaultLighting() { return _lighting; }
   // Overlays draw in the order they were added, over the 3D scene.
   [[nodiscard]] Subscription AddOverlay(Overlay overlay);
+  // Objects for which `drawnElsewhere` holds are left out of the 3D view with everything under
+  // them: an overlay draws them (the UI's trees, say, with the solid things shown in panels).
+  [[nodiscard]] Subscription ExcludeFromView(std::function<bool(const GameObject&)> drawnElsewhere);
 
   // Writes the back buffer of the `afterFrames`-th frame drawn from now (1: the next one) to a
   // PNG at `path`. The result is logged, recorded (kind "screenshot") and handed to `done`. A
@@ -71,6 +76,8 @@ class SceneRenderer : public EngineService {
   std::unique_ptr<IconAtlas> _icons;
   std::future<std::unique_ptr<IconAtlas>> _iconsBeingDrawn;
   Signal<RenderFrame&, const DrawResources&> _overlays;
+  std::vector<std::pair<uint64_t, std::function<bool(const GameObject&)>>> _exclusions;
+  uint64_t _lastExclusion = 0;
   RenderFrame _frame;
   std::unique_ptr<PendingShot> _screenshot;
   Subscription _renderPhase;
