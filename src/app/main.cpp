@@ -14,6 +14,7 @@
 #include "app/data_directory.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
+#include "core/constants/play_mode.h"
 #include "platform/app/window.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
@@ -35,6 +36,8 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  // Empty: the mode the player chose last.
+  std::string mode;
 };
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -48,11 +51,15 @@ std::optional<Number> ParseNumber(const std::string& text) {
   return value;
 }
 
-// Empty when all is well, else the message. Swipe is the one play mode the game has so far.
-std::string ReadMode(const std::optional<std::string>& mode) {
-  if (!mode || *mode == "swipe") return {};
-  if (*mode == "tap") return "--mode tap: tap mode is not available yet";
-  return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
+// Empty when all is well, else the message.
+std::string ReadMode(const std::optional<std::string>& mode, Flags& flags) {
+  if (!mode) return {};
+  if (!hoopcraft::Constants::PlayMode::IsKnown(*mode)) {
+    return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)",
+                       hoopcraft::platform::UntrustedText::Printable(*mode));
+  }
+  flags.mode = *mode;
+  return {};
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -185,6 +192,7 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
   }
+  if (!flags.mode.empty()) game->ChoosePlayMode(flags.mode);
   game->Start();
   hoopcraft::WindowedGame::Options window = flags.window;
   window.frames = flags.frames;
@@ -208,6 +216,7 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
   hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
+  if (!flags.mode.empty()) game.ChoosePlayMode(flags.mode);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -246,7 +255,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
-  app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  app.add_option("--mode", mode,
+                 "Play mode for this run: swipe or tap (default: the one last chosen on the main "
+                 "menu, else swipe)")
+      ->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   std::optional<std::string> windowSize;
@@ -271,8 +283,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     return kUsageError;
   }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags)}) {
+       {ReadNumbers(frames, seed, flags), ReadMode(mode, flags),
+        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
+        ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

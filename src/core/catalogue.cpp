@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/constants/game_state.h"
+#include "core/constants/play_mode.h"
 #include "core/game_state_recorder.h"
 #include "platform/scene/object_ref.h"
 #include "platform/shared/event_channel.h"
@@ -35,6 +36,8 @@ const std::vector<Catalogue::Entry>& Table() {
   static const std::vector<Catalogue::Entry> table = {
       // The game state.
       {"gameState", Kind::StringVariable, Constants::GameState::Init},
+      // How the game scene is played and built: the player's choice, not content's.
+      {"playMode", Kind::StringVariable, Constants::PlayMode::Swipe},
 
       // Progress and counters.
       {"currentZone", Kind::IntVariable, 1},
@@ -69,10 +72,10 @@ const std::vector<Catalogue::Entry>& Table() {
       // Tuning constants.
       {"ballLifeTime", Kind::FloatConstant, 5.0f},
       {"rotationSpeed", Kind::Vector3Constant, glm::vec3(0.0f, 1.5f, 0.0f)},
-      {"shootingSensitivity", Kind::FloatConstant, 1.0f},
+      {"shootingSensitivity", Kind::FloatConstant, 2.0f},
       {"heightOffset", Kind::FloatConstant, 1.0f},
       {"shootingRange", Kind::FloatConstant, 0.5f},
-      {"waitBeforeSpawningNextObject", Kind::FloatConstant, 1.5f},
+      {"waitBeforeSpawningNextObject", Kind::FloatConstant, 2.4f},
       {"waitBeforeMovingToTheNextPosition", Kind::FloatConstant, 2.0f},
       {"cameraAnimationDuration", Kind::FloatConstant, 0.6f},
       {"heightOffsetDistance", Kind::FloatConstant, 4.0f},

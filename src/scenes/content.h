@@ -87,6 +87,9 @@ struct Content {
     };
     Ball ball;
     std::vector<Level> levels;
+    // The tap mode's shooting positions (the ball's place, world), in the order the shooter
+    // moves through them; none given: the top centres of the shooting areas.
+    std::vector<glm::vec3> shootFromPositions;
   };
 
   // The swipe shooter's tuning, the same on every court.
@@ -102,8 +105,20 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The tap shooter's settings, the same on every court (its numbers are shared constants,
+  // started from "assets").
+  struct TapShooter {
+    bool shootFromRandomPosition = false;
+    bool startFromRandomPosition = false;
+    bool doNotSwitchPositionUntilBasketHappened = true;
+    bool animateCameraOnPositionChange = true;
+    // Positions at an angle to the hoop need the camera turned towards it at each one.
+    bool lookAtTarget = true;
+  };
+
   std::vector<Court> courts;
   Shooter shooter;
+  TapShooter tapShooter;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

@@ -102,6 +102,23 @@ const std::vector<ContentKey<Content::Shooter>>& ContentKeys::Shooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::TapShooter>>& ContentKeys::TapShooter() {
+  using T = Content::TapShooter;
+  static const std::vector<ContentKey<T>> keys = {
+      {"shootFromRandomPosition", &T::shootFromRandomPosition},
+      {"startFromRandomPosition", &T::startFromRandomPosition},
+      {"doNotSwitchPositionUntilBasketHappened", &T::doNotSwitchPositionUntilBasketHappened},
+      {"animateCameraOnPositionChange", &T::animateCameraOnPositionChange},
+      {"lookAtTarget", &T::lookAtTarget},
+  };
+  return keys;
+}
+
+const NumberRange& ContentKeys::TapPosition() {
+  static const NumberRange range = kCourtPlace;
+  return range;
+}
+
 const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
   static const std::vector<AssetRange> ranges = {
       // Progress and counters: the game sets them as it plays.
@@ -138,7 +155,8 @@ const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
       {"waitBeforeSpawningNextObject", {0, 10, "s"}},
       {"waitBeforeMovingToTheNextPosition", {0, 10, "s"}},
       {"cameraAnimationDuration", {0, 10, "s"}},
-      {"heightOffsetDistance", {0, 50, "m"}},
+      // The arc height is divided by it.
+      {"heightOffsetDistance", {0.1, 50, "m"}},
       {"cameraOffsetPosition", {-20, 20, "m"}},
       {"lookAtTargetOffset", {-20, 20, "m"}},
       {"firstPlayCoinCount", {0, 1'000'000, "coins"}},
@@ -162,6 +180,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Ball>(out, "courts[].ball", Ball());
   List<Content::Level>(out, "courts[].levels[]", Level());
   List<Content::Shooter>(out, "shooter", Shooter());
+  out.push_back({"courts[]", "shootFromPositions", TapPosition()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

@@ -73,6 +73,9 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  static const std::vector<ContentKey<Content::TapShooter>>& TapShooter();
+  // Each number of a court's `shootFromPositions`.
+  static const NumberRange& TapPosition();
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

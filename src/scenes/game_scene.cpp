@@ -92,7 +92,7 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
     GameObject& courtObject = engine.CreateObject("Court" + std::to_string(i + 1), &courts);
     auto& zone = courtObject.AddComponent<ZoneSettings>();
     zone.name = court.name;
-    CourtBuilder::Build(engine, courtObject, court, content.shooter);
+    CourtBuilder::Build(engine, courtObject, court, content.shooter, content.tapShooter);
     for (size_t j = 0; j < court.levels.size(); ++j) {
       GameObject& levelObject = engine.CreateObject("Level" + std::to_string(j + 1), &courtObject);
       auto& level = levelObject.AddComponent<LevelSettings>();

@@ -17,9 +17,13 @@ class UiManager;
 //     MainMenu            MainMenu (level label, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
 //       Coins, DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
+//       PlayMode          PlayModeSwitch, shown in "Init": a tap switches between swiping and
+//         Switch          tapping, saves the choice and builds the scene again for it
+//           Swipe, Tap    its halves, the mode in play lit
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
-//         Prompt          the panel's main button (Space, Enter)
+//         Prompt          the panel's main button (Space, Enter); in the tap mode, where the
+//                         tap also throws, it says to tap on the meter's line
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
 //     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
 //                         NextLevel → LoadNextLevel (main; with an empty Coins place)
@@ -41,6 +45,7 @@ class MenuScene {
 
  private:
   static void BuildMainMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  static void BuildPlayModeSwitch(UiKit& kit, platform::GameObject& panel);
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);

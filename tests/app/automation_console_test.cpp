@@ -567,8 +567,10 @@ TEST_F(AutomationConsoleTest, AimAndTheBallPayloadComeFromTheShootersAdvisor) {
   Ok({{"cmd", "raise"}, {"asset", "onShoot"}, {"payload", "ball"}});
   EXPECT_EQ(shot, &ball);
 
-  game.SetShotAdvisor(std::make_unique<FixedAdvisor>(AimAdvice{AimAdvice::Tap{50}}, &ball));
-  EXPECT_EQ(Ok({{"cmd", "aim"}}), json({{"ok", true}, {"mode", "tap"}, {"power", 50.0}}));
+  game.SetShotAdvisor(
+      std::make_unique<FixedAdvisor>(AimAdvice{AimAdvice::Tap{50, 12, 11.6}}, &ball));
+  EXPECT_EQ(Ok({{"cmd", "aim"}}),
+            json({{"ok", true}, {"mode", "tap"}, {"power", 50.0}, {"frames", 12}}));
 
   game.SetShotAdvisor(std::make_unique<FixedAdvisor>(std::nullopt, nullptr));
   EXPECT_EQ(Ask({{"cmd", "aim"}})["error"], "aim: no ball is waiting");

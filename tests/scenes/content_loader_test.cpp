@@ -130,7 +130,7 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
         "courts[0].levels[0].maxFailedBasketCount: 4294967296 must be from 0 to 100 misses"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
-       {"court: unknown key (known here: courts, shooter, assets)",
+       {"court: unknown key (known here: courts, shooter, tapShooter, assets)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount)"}},
       {"key given twice",
@@ -304,7 +304,8 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       result.faults,
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
-              "…: unknown key (known here: name, look, hoop, shootingAreas, ball, levels)",
+              "…: unknown key (known here: name, look, hoop, shootingAreas, ball, levels, "
+              "shootFromPositions)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));
