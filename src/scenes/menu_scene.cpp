@@ -108,7 +108,7 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
 void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
   // In the top fifth of the screen, which the tap mode leaves to the buttons, under the pause
   // button.
-  constexpr glm::vec2 kSize{240, 100};
+  constexpr glm::vec2 kSize{250, 96};
   const AssetWiring wire(panel.GetEngine().Assets());
   GameObject& holder = kit.Placed("PlayMode", panel, kTopRight, kSize, {-20, -236});
   GameObject& control = kit.Stretched("Switch", holder);
@@ -124,10 +124,10 @@ void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
                {"Tap", "TAP", 1, &sw.tapSide, &sw.tapLabel}};
   for (const auto& each : sides) {
     GameObject& side =
-        kit.Placed(each.name, control, {each.anchorX, 0.5f}, {kSize.x / 2 + 4, kSize.y - 16},
+        kit.Placed(each.name, control, {each.anchorX, 0.5f}, {(kSize.x - 16) / 2, kSize.y - 16},
                    {each.anchorX == 0 ? 8.0f : -8.0f, 0});
     *each.side = &side.AddComponent<platform::Image>(Palette::card, platform::Sprite::Circle());
-    auto& label = kit.Stretched("Label", side).AddComponent<platform::TextLabel>(each.text, 36);
+    auto& label = kit.Stretched("Label", side).AddComponent<platform::TextLabel>(each.text, 30);
     label.fontStyle = platform::FontStyle::Bold;
     label.wrap = false;
     *each.label = &label;

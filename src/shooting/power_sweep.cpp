@@ -18,9 +18,13 @@ float PowerSweep::Advance(float power, float sensitivity, float deltaTime) {
 std::optional<PowerSweep::Arrival> PowerSweep::Reach(float power, float target, float sensitivity,
                                                      float frameSeconds) const {
   if (target < _lowerBound || target > _upperBound) return std::nullopt;
-  if (power == target) return Arrival{0, 0};
   const float step = sensitivity * frameSeconds * kPercentPerSecond;
+  if (power == target) return Arrival{0, 0};
   if (!(step > 0)) return std::nullopt;
+  // Within half a frame's sweep of it, now is the nearest (the pass may have just gone by).
+  if (std::fabs(power - target) <= step / 2) {
+    return Arrival{0, static_cast<double>(target - power) / (_direction * step)};
+  }
   // Two whole sweeps, there and back, pass every power within the bounds.
   const int limit = static_cast<int>(std::ceil(4 * (_upperBound - _lowerBound) / step)) + 2;
   PowerSweep sweep = *this;

@@ -17,7 +17,8 @@ class PowerSweep {
     // Frames to run before the frame in which a tap throws with the power nearest the one
     // asked for (0: a tap in the next frame).
     int frames = 0;
-    // The same, unrounded: where between two frames the sweep passes the power exactly.
+    // The same, unrounded: where between two frames the sweep passes the power exactly
+    // (below 0 when it passed it less than half a frame ago).
     double exactFrames = 0;
   };
 

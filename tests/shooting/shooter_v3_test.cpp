@@ -68,11 +68,15 @@ TEST(PowerSweepTest, ReachCountsTheFramesToTheNearestPassAndTurnsAtTheEnds) {
   EXPECT_EQ(arrival->frames, 14);
   EXPECT_NEAR(arrival->exactFrames, 14.25, 1e-3);
   // Above the power, going up: to 100 (75 frames), then back down to 50 (75 more).
-  arrival = upwards.Reach(50.1f, 50, 2, kFrame);
+  arrival = upwards.Reach(50.5f, 50, 2, kFrame);
   ASSERT_TRUE(arrival);
   EXPECT_NEAR(arrival->exactFrames, 150, 0.01);
   EXPECT_FALSE(upwards.Reach(40, 120, 2, kFrame)) << "never reached";
   EXPECT_EQ(upwards.Reach(50, 50, 2, kFrame)->frames, 0) << "already there";
+  // Just past it, no nearer frame comes on this pass: now.
+  arrival = upwards.Reach(50.2f, 50, 2, kFrame);
+  EXPECT_EQ(arrival->frames, 0);
+  EXPECT_NEAR(arrival->exactFrames, -0.3, 1e-3);
 }
 
 // ---- The aim ---------------------------------------------------------------------------------
