@@ -10,6 +10,8 @@
 #include "core/constants/play_mode.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/sdl_audio_mixer.h"
+#include "platform/haptics/controller_haptics.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
@@ -20,6 +22,7 @@
 #include "platform/tween/tween_service.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
+#include "scenes/sound_builder.h"
 
 namespace hoopcraft {
 
@@ -32,10 +35,16 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   log.OpenFile((_dataDir / "hoopcraft.log").string());
   InstallServices();
   _graphics = platform::InstallGraphics(*_engine, graphics);
+  InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
   ChoosePlayMode("");
+  if (auto* mixer =
+          dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
+    mixer->PrepareClips(_engine->Assets());
+  }
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
+  SoundBuilder::AddTo(_scene);
   SetShotAdvisor(std::make_unique<CourtShotAdvisor>(*_engine));
 }
 
@@ -71,12 +80,23 @@ void GameApp::InstallServices() {
   platform::Engine& engine = *_engine;
   engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log()));
   engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
-  engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
-  engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
+}
+
+// After the window: the windowed backends read its events, and go before it.
+void GameApp::InstallSoundAndHaptics() {
+  platform::Engine& engine = *_engine;
+  if (!_graphics.window) {
+    engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
+    engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
+    return;
+  }
+  engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
+      engine.Events(), engine.Log(), _graphics.window->Events()));
+  engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
 }
 
 void GameApp::Start() {

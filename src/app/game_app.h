@@ -14,11 +14,12 @@
 namespace hoopcraft {
 
 // The whole game set up the same way for the executable, tests, the automation console and the
-// bot: the engine with its services (stores in the data directory, recording haptics and
-// audio, the log file, the graphics: a window or, headless, the null renderer, so that every
-// run has the same UI), the shared-asset catalogue with the content's starting values, and the
-// game scene built from the content, with the swipe HUD (HudBuilder) and the menus (MenuScene)
-// after the courts.
+// bot: the engine with its services (stores in the data directory, the log file, the
+// graphics: a window or, headless, the null renderer, so that every run has the same UI; sound
+// and haptics: windowed through SDL_mixer and game-controller rumble, headless recorded only), the
+// shared-asset catalogue with the content's starting values, and the game scene built from the
+// content, with the swipe HUD (HudBuilder), the menus (MenuScene) and the sound and haptics
+// (SoundBuilder) after the courts.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start
@@ -72,6 +73,7 @@ class GameApp {
 
  private:
   void InstallServices();
+  void InstallSoundAndHaptics();
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;

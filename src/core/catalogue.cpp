@@ -7,6 +7,7 @@
 #include "core/constants/game_state.h"
 #include "core/constants/play_mode.h"
 #include "core/game_state_recorder.h"
+#include "feedback/game_sounds.h"
 #include "platform/scene/object_ref.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/value_list.h"
@@ -32,8 +33,8 @@ using platform::Variable;
 
 // The built-in starting values are the ones a fresh editor asset would hold, except for tuning
 // constants, which get playable values; content/default.json states the game's own values.
-const std::vector<Catalogue::Entry>& Table() {
-  static const std::vector<Catalogue::Entry> table = {
+std::vector<Catalogue::Entry> Table() {
+  std::vector<Catalogue::Entry> table = {
       // The game state.
       {"gameState", Kind::StringVariable, Constants::GameState::Init},
       // How the game scene is played and built: the player's choice, not content's.
@@ -61,6 +62,8 @@ const std::vector<Catalogue::Entry>& Table() {
       // Settings.
       {"isVibrationEnabled", Kind::BoolVariable, true},
       {"isGameMusicEnabled", Kind::BoolVariable, true},
+      // The ambience of the court in play: "default" or "beach".
+      {"selectedCourtName", Kind::StringVariable, std::string("default")},
 
       // Shooting.
       {"requiredShootingPercentage", Kind::FloatVariable, 0.0f},
@@ -119,6 +122,10 @@ const std::vector<Catalogue::Entry>& Table() {
       {"ballColliderList", Kind::ColliderList, std::monostate{}},
       {"rewardObjects", Kind::ObjectList, std::monostate{}},
   };
+  // The sounds, one clip each (their names and scores are in GameSounds).
+  for (const GameSounds::Sound& sound : GameSounds::All()) {
+    table.push_back({sound.name, Kind::AudioClip, std::monostate{}});
+  }
   return table;
 }
 
@@ -186,17 +193,21 @@ void CreateOne(platform::AssetRegistry& assets, const Catalogue::Entry& entry,
     case Kind::ObjectList:
       assets.Create<ValueList<platform::ObjectRef>>(name);
       break;
+    case Kind::AudioClip:
+      GameSounds::CreateClip(assets, *GameSounds::Find(entry.name));
+      break;
   }
 }
 
 }  // namespace
 
 const std::vector<Catalogue::Entry>& Catalogue::Entries() {
-  return Table();
+  static const std::vector<Entry> table = Table();
+  return table;
 }
 
 const Catalogue::Entry* Catalogue::Find(std::string_view name) {
-  for (const Entry& entry : Table()) {
+  for (const Entry& entry : Entries()) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -209,7 +220,7 @@ void Catalogue::Create(platform::Engine& engine, const StartingValues& startingV
       throw std::logic_error("'" + name + "' is not a shared variable or constant");
     }
   }
-  for (const Entry& entry : Table()) CreateOne(engine.Assets(), entry, startingValues);
+  for (const Entry& entry : Entries()) CreateOne(engine.Assets(), entry, startingValues);
   auto& gameState = engine.Assets().Get<Variable<std::string>>("gameState");
   if (!Constants::GameState::IsKnown(gameState.Value())) {
     throw std::logic_error("starting game state '" + gameState.Value() + "' is not a game state");

@@ -41,6 +41,7 @@ class Catalogue {
     ClothList,        // platform::ValueList<platform::ClothNet*>
     ColliderList,     // platform::ValueList<platform::SphereCollider*>
     ObjectList,       // platform::ValueList<platform::ObjectRef>
+    AudioClip,        // platform::AudioClip, made from its score in GameSounds
   };
 
   // A starting value; std::monostate for the kinds that have none (channels, lists, objects).

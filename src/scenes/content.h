@@ -76,6 +76,8 @@ struct Content {
 
   struct Court {
     std::string name;
+    // The background sound: "default" (a town court) or "beach".
+    std::string ambience = "default";
     Look look;
     Hoop hoop;
     // Area 0 is picked four times as often as each other one; it also holds the first ball.

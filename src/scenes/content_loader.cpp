@@ -370,8 +370,10 @@ class Checker {
       return;
     }
     OnlyKeys(court, path,
-             {"name", "look", "hoop", "shootingAreas", "ball", "levels", "shootFromPositions"});
+             {"name", "ambience", "look", "hoop", "shootingAreas", "ball", "levels",
+              "shootFromPositions"});
     CourtName(court, path, names, out);
+    CourtAmbience(court, path, out);
     CourtShape(court, path, out);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
@@ -620,6 +622,16 @@ class Checker {
     }
   }
 
+  void CourtAmbience(const json& court, const std::string& path, Content::Court& out) {
+    const auto ambience = court.find("ambience");
+    if (ambience == court.end()) return;
+    if (ambience->is_string() && (*ambience == "default" || *ambience == "beach")) {
+      out.ambience = ambience->get<std::string>();
+      return;
+    }
+    Fault(Join(path, "ambience"), Describe(*ambience) + " must be \"default\" or \"beach\"");
+  }
+
   // ---- Starting values of shared assets --------------------------------------------------
 
   void Assets(const json& assets, Content& content) {
@@ -674,6 +686,11 @@ class Checker {
     if (entry.name == "gameState" && text != Constants::GameState::Init) {
       Fault(path, Describe(value) + " must be \"" + Constants::GameState::Init +
                       "\": every run starts a level in \"" + Constants::GameState::Init + "\"");
+      return std::nullopt;
+    }
+    // The court in play sets it at once; a start can only name one of the two ambiences.
+    if (entry.name == "selectedCourtName" && text != "default" && text != "beach") {
+      Fault(path, Describe(value) + " must be \"default\" or \"beach\"");
       return std::nullopt;
     }
     return text;

@@ -11,6 +11,7 @@
 #include "scenes/asset_wiring.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_play_mode.h"
+#include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
 #include "ui/play_mode_switch.h"
@@ -182,38 +183,17 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1300}, -20);
-  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 630});
-  kit.Label("Title", panel, {840, 120}, {0, 430}, "SETTINGS", 84, Palette::ink);
-  const struct {
-    const char* name;
-    const char* text;
-    Icon icon;
-    float y;
-  } rows[] = {
-      {"Sound", "SOUND", Icon::Sound, 260},
-      {"Music", "MUSIC", Icon::Music, 100},
-      {"Vibration", "VIBRATION", Icon::Vibrate, -60},
-  };
-  for (const auto& each : rows) {
-    GameObject& row = kit.Placed(each.name, panel, kCentre, {780, 136}, {0, each.y});
-    row.AddComponent<platform::Image>(Palette::row, platform::Sprite::RoundedRect(40));
-    kit.Placed("Icon", row, {0, 0.5f}, {84, 84}, {40, 0})
-        .AddComponent<platform::Image>(Palette::ink, platform::Sprite::FromIcon(each.icon));
-    auto& label = kit.Stretched("Label", row, 160, 0, 230, 0)
-                      .AddComponent<platform::TextLabel>(each.text, 52);
-    label.color = Palette::ink;
-    label.fontStyle = platform::FontStyle::Bold;
-    label.alignment = platform::TextAlignment::MiddleLeft;
-    // The switch itself comes with the player settings.
-    kit.Slot("Toggle", row, {1, 0.5f}, {190, 100}, {-30, 0});
-  }
+  kit.Card(panel, {900, 1480}, 0);
+  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 740});
+  kit.Label("Title", panel, {840, 120}, {0, 560}, "SETTINGS", 84, Palette::ink);
+  const float rowsEnd = SettingsPanel::Build(kit, root, panel, 480);
+  const float backY = rowsEnd - 40 - kButtonSize.y / 2;
   auto& back =
-      kit.PillButton("Back", panel, kButtonSize, {0, -270}, Icon::Play, "BACK", Palette::orange);
+      kit.PillButton("Back", panel, kButtonSize, {0, backY}, Icon::Play, "BACK", Palette::orange);
   back.isDefault = true;
   back.isCancel = true;
   Wire(back, manager, [](UiManager& ui) { ui.TurnBackFromOptionsMenu(); });
-  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, -500}, Icon::Home, "QUIT LEVEL",
+  Wire(kit.PillButton("Quit", panel, kButtonSize, {0, backY - 200}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
 }

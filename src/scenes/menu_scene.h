@@ -27,7 +27,7 @@ class UiManager;
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
 //     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
 //                         NextLevel → LoadNextLevel (main; with an empty Coins place)
-//     OptionsMenu         Sound, Music, Vibration rows (each an empty Toggle place),
+//     OptionsMenu         the switches and volume sliders (SettingsPanel),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame (main, Esc, P)
 //     LoadingMenu         (inactive)

@@ -100,7 +100,8 @@ TEST_F(AutomationConsoleTest, ALevelIsPlayedToItsEndAndTheNextOneIsReachedThroug
   }
   EXPECT_THAT(states,
               ElementsAre(GameState::GameStarted, GameState::GameComplete, GameState::Init));
-  EXPECT_THAT(haptics, ElementsAre("success"));
+  // The haptic manager's for the basket and the level won, then the game manager's.
+  EXPECT_THAT(haptics, ElementsAre("selection", "selection", "success"));
 }
 
 struct RoundTrip {
@@ -155,10 +156,13 @@ TEST_F(AutomationConsoleTest, LeavingTheOptionsReturnsToTheStateTheyWereOpenedFr
 
     Raise("onRestartLevelButtonClicked");
   }
+  // The game manager's level-end haptics (the haptic manager's selection patterns aside).
   std::vector<std::string> haptics;
   const json recorded = Ok({{"cmd", "events"}});
   for (const json& event : recorded["events"]) {
-    if (event["kind"] == "haptic") haptics.push_back(event["pattern"]);
+    if (event["kind"] == "haptic" && event["pattern"] != "selection") {
+      haptics.push_back(event["pattern"]);
+    }
   }
   EXPECT_THAT(haptics, ElementsAre("success")) << "one level was won, once";
 }
@@ -168,8 +172,9 @@ TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardW
   EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
   Ok({{"cmd", "key"}, {"key", "escape"}});
   EXPECT_EQ(Value("gameState"), GameState::Paused);
-  // BACK, QUIT LEVEL, BACK, QUIT LEVEL: Enter presses the focused one, not the main BACK.
-  for (const bool shift : {false, false, true, false}) {
+  // The three switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
+  // focused one, not the main BACK.
+  for (const bool shift : {false, false, false, false, false, true, false}) {
     Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
   }
   Ok({{"cmd", "key"}, {"key", "enter"}});
@@ -325,7 +330,7 @@ TEST_F(AutomationConsoleTest, SecondsAndUntilRunWholeFramesAndUntilStopsWhenTheV
   EXPECT_EQ(missed["met"], false);
   EXPECT_EQ(missed["frame"], 46 + 30);
   EXPECT_EQ(
-      Ok({{"cmd", "until"}, {"asset", "shootingRange"}, {"equals", 0.5}, {"max_s", 0}})["met"],
+      Ok({{"cmd", "until"}, {"asset", "shootingRange"}, {"equals", 1.0}, {"max_s", 0}})["met"],
       true)
       << "constants can be waited on too";
 }
@@ -381,7 +386,7 @@ TEST_F(AutomationConsoleTest, GetSetAndRaiseSpeakEachKindOfAssetInJson) {
                   {"kind", "zone list"},
                   {"count", 3},
                   {"items", {"Schoolyard", "Riverside", "Downtown Arena"}}}));
-  EXPECT_EQ(Ok({{"cmd", "get"}, {"asset", "cameraOffsetPosition"}})["value"], json({0.0, 1.6, 2.5}))
+  EXPECT_EQ(Ok({{"cmd", "get"}, {"asset", "cameraOffsetPosition"}})["value"], json({0.0, 1.1, 2.6}))
       << "floats read as the decimals they were written as";
   EXPECT_EQ(Value("shootingObject"), "Game/Courts/Court1/Ball") << "the court in play's ball";
 

@@ -109,11 +109,14 @@ TEST(EndToEndTest, TheGameResumesTheSavedLevelCountsTheShotsAndSavesEachLevelEnd
     EXPECT_EQ(played.Int("allTimeArcadeShootPercentage"), 58);  // 7 of 12
     EXPECT_EQ(played.Store().LoadInt(DataKeys::AllTimeArcadeShootCount, -1), 12);
 
-    std::vector<std::string> haptics;
+    // The game manager's at each level end; the haptic manager plays its selection patterns
+    // for every basket, miss and level end besides.
+    std::vector<std::string> levelEnds;
     for (const auto* event : played.game.GetEngine().Events().OfKind("haptic")) {
-      haptics.push_back((*event->fields)["pattern"].get<std::string>());
+      const std::string pattern = (*event->fields)["pattern"].get<std::string>();
+      if (pattern != "selection") levelEnds.push_back(pattern);
     }
-    EXPECT_THAT(haptics, ::testing::ElementsAre("success", "failure"));
+    EXPECT_THAT(levelEnds, ::testing::ElementsAre("success", "failure"));
   }
 
   const nlohmann::json next = RunFrames(data, 10);

@@ -13,6 +13,7 @@
 #include "core/constants/game_state.h"
 #include "core/zone_settings.h"
 #include "platform/app/engine.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/scene/object_ref.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/value_list.h"
@@ -77,6 +78,10 @@ TEST(CatalogueTest, EveryAssetExistsUnderItsNameWithItsPayloadType) {
   ExpectAll<ValueList<ClothNet*>>(engine, {"netsList"});
   ExpectAll<ValueList<SphereCollider*>>(engine, {"ballColliderList"});
   ExpectAll<ValueList<ObjectRef>>(engine, {"rewardObjects"});
+  ExpectAll<platform::AudioClip>(
+      engine, {"throwWhoosh", "groundBounce", "backboardKnock", "rimClang", "netSwish", "coinChime",
+               "buttonClick", "levelFailedPhrase", "dailyGiftFanfare", "defenderJump", "hoopHit",
+               "musicTrack", "townCourtAmbience", "beachAmbience"});
   EXPECT_EQ(engine.Assets().All().size(), Catalogue::Entries().size());
 }
 

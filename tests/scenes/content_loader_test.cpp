@@ -53,6 +53,10 @@ TEST(ContentLoaderTest, TheBuiltInContentIsAValidProgression) {
   // The first level is the easiest and the last the hardest of the run.
   EXPECT_EQ(content.courts.front().levels.front().requiredBasketCount, 3);
   EXPECT_EQ(content.courts.back().levels.back().requiredBasketCount, 10);
+  const auto beaches =
+      std::count_if(content.courts.begin(), content.courts.end(),
+                    [](const Content::Court& court) { return court.ambience == "beach"; });
+  EXPECT_EQ(beaches, 1) << "one court sounds of the beach";
 }
 
 TEST(ContentLoaderTest, EveryBuiltInCourtHasTapPositionsBothStraightAndAtAnAngle) {
@@ -134,6 +138,13 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
       {"same name twice",
        R"({"courts": [{"name": "Park", "levels": [{}]}, {"name": "Park", "levels": [{}]}]})",
        {"courts[1].name: \"Park\" is already the name of courts[0]"}},
+      {"an ambience the game has no sound for",
+       R"({"courts": [{"name": "A", "ambience": "forest", "levels": [{}]},
+           {"name": "B", "ambience": 2, "levels": [{}]}],
+           "assets": {"selectedCourtName": "Forest"}})",
+       {"courts[0].ambience: \"forest\" must be \"default\" or \"beach\"",
+        "courts[1].ambience: 2 must be \"default\" or \"beach\"",
+        "assets.selectedCourtName: \"Forest\" must be \"default\" or \"beach\""}},
       {"too many baskets",
        R"({"courts": [{"name": "A", "levels": [{}]}, {"name": "B", "levels":
            [{}, {}, {}, {"requiredBasketCount": 12}]}]})",
@@ -189,6 +200,7 @@ TEST(ContentLoaderTest, ReadsACourtsShapeAndTheShootersTuning) {
   })");
   ASSERT_THAT(result.faults, IsEmpty());
   const Content::Court& court = result.content.courts.at(0);
+  EXPECT_EQ(court.ambience, "default") << "a court names no ambience: the town court's";
   EXPECT_EQ(court.look.ground, glm::vec3(1, 128 / 255.0f, 0));
   EXPECT_EQ(court.look.sky, glm::vec3(0));
   EXPECT_EQ(court.look.rim, Content::Look{}.rim) << "colours not given keep the standard look";
@@ -382,8 +394,8 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       result.faults,
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
-              "…: unknown key (known here: name, look, hoop, shootingAreas, ball, levels, "
-              "shootFromPositions)",
+              "…: unknown key (known here: name, ambience, look, hoop, shootingAreas, ball, "
+              "levels, shootFromPositions)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));

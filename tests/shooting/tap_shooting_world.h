@@ -27,8 +27,9 @@
 
 namespace hoopcraft::testing {
 
-// A tap shooter with the catalogue's shared assets, a main camera, a target point at (0, 3, 6)
-// and three shooting positions, a switched-off ball template, the scripted pointer and the
+// A tap shooter with the catalogue's shared assets (the camera 1.6 above and 2.5 behind the
+// ball, looking 0.5 under the target), a main camera, a target point at (0, 3, 6) and three
+// shooting positions, a switched-off ball template, the scripted pointer and the
 // tweens, optionally in a physics world. Start() brings it alive in "Init".
 class TapShootingWorld {
  public:
@@ -44,7 +45,11 @@ class TapShootingWorld {
     pointer = &engine.SetService(std::make_unique<platform::Pointer>(engine));
     pointer->SetScreenSize(platform::Renderer::kHeadlessScreen);
     engine.SetService(std::make_unique<platform::TweenService>(engine));
-    Catalogue::Create(engine, values);
+    // The camera's offsets the tests' numbers are worked out for, whatever the game's tuning.
+    Catalogue::StartingValues all = {{"cameraOffsetPosition", glm::vec3(0, 1.6f, 2.5f)},
+                                     {"lookAtTargetOffset", glm::vec3(0, -0.5f, 0)}};
+    for (const auto& [name, value] : values) all[name] = value;
+    Catalogue::Create(engine, all);
     platform::GameObject& cameraObject = engine.CreateObject("Camera");
     cameraObject.SetTag(platform::Camera::kMainTag);
     camera = &cameraObject.AddComponent<platform::Camera>();

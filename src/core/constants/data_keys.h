@@ -26,6 +26,9 @@ class DataKeys {
   static inline const std::string CalculatedDailyCoinCount{"CalculatedDailyCoinCount"};
   static inline const std::string CurrentRewardObjectIndex{"CurrentRewardObjectIndex"};
   static inline const std::string CurrentRewardProgress{"CurrentRewardProgress"};
+  // Preference store: the options screen's volume sliders, in percent (100 when absent).
+  static inline const std::string MusicVolume{"MusicVolume"};
+  static inline const std::string EffectsVolume{"EffectsVolume"};
 };
 
 }  // namespace hoopcraft::Constants

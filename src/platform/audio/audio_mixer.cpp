@@ -1,18 +1,65 @@
 #include "platform/audio/audio_mixer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 
 #include "platform/audio/audio_clip.h"
 
 namespace hoopcraft::platform {
+namespace {
+
+// A volume as the shortest decimal that reads back as the same float: 0.45, not
+// 0.44999998807907104, in every record.
+double Decimal(float value) {
+  const std::string shortest = fmt::format("{}", value);
+  double widened = value;
+  std::from_chars(shortest.data(), shortest.data() + shortest.size(), widened);
+  return widened;
+}
+
+}  // namespace
+
+std::string_view AudioGroupName(AudioGroup group) {
+  return group == AudioGroup::Music ? "music" : "effects";
+}
 
 void AudioMixer::SetMasterVolume(float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   const float previous = std::exchange(_masterVolume, volume);
-  _recorder.Record("volume", {{"value", volume}, {"previous", previous}});
+  _recorder.Record("volume", {{"value", Decimal(volume)}, {"previous", Decimal(previous)}});
   ApplyMasterVolume(volume);
+}
+
+float AudioMixer::GroupVolume(AudioGroup group) const {
+  return _groupVolumes[static_cast<size_t>(group)];
+}
+
+void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  const float previous = std::exchange(_groupVolumes[static_cast<size_t>(group)], volume);
+  if (volume == previous) return;
+  _recorder.Record("mix", {{"group", AudioGroupName(group)},
+                           {"value", Decimal(volume)},
+                           {"previous", Decimal(previous)}});
+  for (const auto& [id, voice] : _voices) {
+    if (voice.group == group && voice.clip) DeviceVolume(id, Heard(voice));
+  }
+}
+
+float AudioMixer::Heard(const Voice& voice) const {
+  return voice.volume * GroupVolume(voice.group);
+}
+
+void AudioMixer::SetVoiceGroup(VoiceId id, AudioGroup group) {
+  Voice* voice = Find(id);
+  if (!voice || voice->group == group) return;
+  voice->group = group;
+  if (voice->clip) DeviceVolume(id, Heard(*voice));
 }
 
 AudioMixer::VoiceId AudioMixer::OpenVoice(std::string source) {
@@ -43,9 +90,9 @@ void AudioMixer::Start(VoiceId id, const AudioClip& clip, double from, bool loop
   if (!voice) return;
   voice->clip = &clip;
   voice->paused = false;
-  volume = std::clamp(volume, 0.0f, 1.0f);
-  RecordSound(*voice, "play", {{"from", from}, {"loop", loop}, {"volume", volume}});
-  DeviceStart(id, clip, from, loop, volume);
+  voice->volume = std::clamp(volume, 0.0f, 1.0f);
+  RecordSound(*voice, "play", {{"from", from}, {"loop", loop}, {"volume", Decimal(voice->volume)}});
+  DeviceStart(id, clip, from, loop, Heard(*voice));
 }
 
 void AudioMixer::Pause(VoiceId id) {
@@ -76,9 +123,9 @@ void AudioMixer::Stop(VoiceId id) {
 void AudioMixer::SetVolume(VoiceId id, float volume) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
-  volume = std::clamp(volume, 0.0f, 1.0f);
-  RecordSound(*voice, "volume", {{"value", volume}});
-  DeviceVolume(id, volume);
+  voice->volume = std::clamp(volume, 0.0f, 1.0f);
+  RecordSound(*voice, "volume", {{"value", Decimal(voice->volume)}});
+  DeviceVolume(id, Heard(*voice));
 }
 
 void AudioMixer::Seek(VoiceId id, double to) {

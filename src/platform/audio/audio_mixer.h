@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/app/engine.h"
 
@@ -11,13 +12,21 @@ namespace hoopcraft::platform {
 
 class AudioClip;
 
-// The audio output: the master volume and the voices that audio sources play through (one
-// voice per source). Game code plays sounds through AudioSource and sets only the master
-// volume here.
+// What a sound is part of, for the player's volume settings: the music and the ambience
+// under it, or everything else.
+enum class AudioGroup { Effects, Music };
+
+std::string_view AudioGroupName(AudioGroup group);
+
+// The audio output: the master volume, a volume per group, and the voices that audio sources
+// play through (one voice per source). A voice is heard at its own volume times its group's
+// times the master volume. Game code plays sounds through AudioSource and sets only the master
+// and group volumes here.
 //
 // Every command is recorded, so that headless runs, tests and the automation console's
 // `events` see what would be heard:
 //  - kind "volume" (fields "value", "previous"): each set of the master volume;
+//  - kind "mix" (fields "group", "value", "previous"): each change of a group's volume;
 //  - kind "sound", field "action" with "source" (the audio source's object path) and "clip":
 //      "play"   (and "from" in seconds, "loop", "volume"): a voice starts;
 //      "resume" / "pause" / "stop": a voice goes on, holds, or stops;
@@ -36,6 +45,10 @@ class AudioMixer : public EngineService {
   // record sees each time the game applied the setting.
   void SetMasterVolume(float volume);
 
+  float GroupVolume(AudioGroup group) const;
+  // Clamped to 0…1; every voice of the group follows at once.
+  void SetGroupVolume(AudioGroup group, float volume);
+
   // The voice protocol of AudioSource: a voice is opened once per source and closed when the
   // source goes; Start plays a clip from a position (seconds) and replaces whatever the voice
   // played; the others act on what the voice plays now.
@@ -47,10 +60,13 @@ class AudioMixer : public EngineService {
   void Stop(VoiceId voice);
   void SetVolume(VoiceId voice, float volume);
   void Seek(VoiceId voice, double to);
+  // Voices start in the effects group.
+  void SetVoiceGroup(VoiceId voice, AudioGroup group);
   size_t OpenVoiceCount() const { return _voices.size(); }
 
  protected:
   // Device hooks, called after the command is recorded; the recording mixer plays nothing.
+  // Volumes given to them are what the voice is heard at: its own times its group's.
   virtual void ApplyMasterVolume(float /*volume*/) {}
   virtual void DeviceClose(VoiceId /*voice*/) {}
   virtual void DeviceStart(VoiceId /*voice*/, const AudioClip& /*clip*/, double /*from*/,
@@ -67,13 +83,17 @@ class AudioMixer : public EngineService {
     std::string source;
     const AudioClip* clip = nullptr;
     bool paused = false;
+    float volume = 1;
+    AudioGroup group = AudioGroup::Effects;
   };
 
   Voice* Find(VoiceId voice);
+  float Heard(const Voice& voice) const;
   void RecordSound(const Voice& voice, const char* action, nlohmann::json fields);
 
   Recorder& _recorder;
   float _masterVolume = 1.0f;
+  float _groupVolumes[2] = {1.0f, 1.0f};
   std::map<VoiceId, Voice> _voices;
   VoiceId _nextVoice = 1;
 };

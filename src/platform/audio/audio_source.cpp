@@ -14,7 +14,8 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake),
       _clip(other._clip),
       _volume(other._volume),
-      _loop(other._loop) {}
+      _loop(other._loop),
+      _group(other._group) {}
 
 AudioSource::~AudioSource() {
   // A source destroyed without ever being loaded gets no OnDestroy; the mixer outlives every
@@ -34,6 +35,11 @@ void AudioSource::SetVolume(float volume) {
   _volume = volume;
   Settle();
   if (_state != State::Stopped && Mixer()) _mixer->SetVolume(_voice, volume);
+}
+
+void AudioSource::SetGroup(AudioGroup group) {
+  _group = group;
+  if (_mixer) _mixer->SetVoiceGroup(_voice, group);
 }
 
 double AudioSource::Now() const {
@@ -86,7 +92,10 @@ void AudioSource::SetTime(double seconds) {
 AudioMixer* AudioSource::Mixer() {
   if (!_mixer) {
     _mixer = GetEngine().Service<AudioMixer>();
-    if (_mixer) _voice = _mixer->OpenVoice(Owner().Path());
+    if (_mixer) {
+      _voice = _mixer->OpenVoice(Owner().Path());
+      _mixer->SetVoiceGroup(_voice, _group);
+    }
   }
   return _mixer;
 }

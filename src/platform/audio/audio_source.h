@@ -36,6 +36,9 @@ class AudioSource : public ComponentOf<AudioSource> {
   void SetVolume(float volume);
   bool Loop() const { return _loop; }
   void SetLoop(bool loop) { _loop = loop; }
+  // The volume setting that it follows; effects unless set.
+  AudioGroup Group() const { return _group; }
+  void SetGroup(AudioGroup group);
 
   // Seconds into the clip.
   double Time() const;
@@ -69,6 +72,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   const AudioClip* _clip = nullptr;
   float _volume = 1;
   bool _loop = false;
+  AudioGroup _group = AudioGroup::Effects;
 
   State _state = State::Stopped;
   bool _playingLoop = false;

@@ -25,21 +25,22 @@ std::string_view HapticPatternName(HapticPattern pattern) {
       return "rigid";
     case HapticPattern::SoftImpact:
       return "soft";
+    case HapticPattern::None:
+      return "none";
   }
   return "selection";
 }
 
 void Haptics::Play(HapticPattern pattern) {
+  if (pattern == HapticPattern::None) return;
   _recorder.Record("haptic", {{"pattern", HapticPatternName(pattern)}});
   RenderPattern(pattern);
 }
 
 void Haptics::PlayTransient(float intensity, float sharpness) {
-  intensity = std::clamp(intensity, 0.0f, 1.0f);
-  sharpness = std::clamp(sharpness, 0.0f, 1.0f);
   _recorder.Record("haptic",
                    {{"transient", true}, {"intensity", intensity}, {"sharpness", sharpness}});
-  RenderTransient(intensity, sharpness);
+  RenderTransient(std::clamp(intensity, 0.0f, 1.0f), std::clamp(sharpness, 0.0f, 1.0f));
 }
 
 }  // namespace hoopcraft::platform

@@ -152,7 +152,7 @@ TEST_F(AudioSourceTest, SeeksAndVolumeChangesOfASoundingClipAreHeardAndRecorded)
   source->SetVolume(0.2f);
   source->Play();
   source->SetVolume(0.7f);
-  EXPECT_EQ(LastSound()["value"], 0.7f);
+  EXPECT_EQ(LastSound()["value"], 0.7) << "recorded as the decimal it was set to";
   source->SetTime(0.5);
   EXPECT_EQ(LastSound()["to"], 0.5);
   Seconds(0.25);
@@ -197,6 +197,20 @@ TEST_F(AudioSourceTest, ASourceStopsWhenItsObjectGoesAndPlaysOnAwakeWhenItComesB
   EXPECT_EQ(mixer->OpenVoiceCount(), 1u);
   EXPECT_THAT(Heard(),
               ElementsAre("play beep", "stop beep", "play beep", "play beep", "stop beep"));
+}
+
+TEST_F(AudioSourceTest, GroupVolumesAreRecordedWhenTheyChange) {
+  source->SetGroup(AudioGroup::Music);
+  source->Play();
+  mixer->SetGroupVolume(AudioGroup::Music, 0.25f);
+  mixer->SetGroupVolume(AudioGroup::Music, 0.25f);
+  mixer->SetGroupVolume(AudioGroup::Effects, 2);
+  const auto mixes = engine.Events().OfKind("mix");
+  ASSERT_EQ(mixes.size(), 1u) << "setting a group to the volume it has changes nothing";
+  EXPECT_EQ(*mixes[0]->fields,
+            (nlohmann::json{{"group", "music"}, {"value", 0.25}, {"previous", 1.0}}));
+  EXPECT_EQ(mixer->GroupVolume(AudioGroup::Effects), 1.0f);
+  EXPECT_EQ(LastSound()["volume"], 1.0) << "a source's own volume is recorded as it is";
 }
 
 TEST(AudioSourceWithoutMixerTest, KeepsItsStateAndIsHeardNowhere) {
