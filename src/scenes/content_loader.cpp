@@ -18,7 +18,7 @@
 #include "scenes/court_layout.h"
 #include "scenes/default_content.h"
 #include "shooting/movement_helpers.h"
-#include "shooting/shooter_v3.h"
+#include "shooting/tap_aim.h"
 
 namespace hoopcraft {
 namespace {
@@ -579,8 +579,8 @@ class Checker {
     const auto distance = StartOf<float>(content, "heightOffsetDistance");
     float longest = 0;
     for (const float power : {0.0f, 50.0f, 100.0f}) {
-      const glm::vec3 aim = ShooterV3::AimPoint(position, target, power, range);
-      const float arc = ShooterV3::ArcHeight(position, aim, height, distance);
+      const glm::vec3 aim = Helpers::TapAim::AimPoint(position, target, power, range);
+      const float arc = Helpers::TapAim::ArcHeight(position, aim, height, distance);
       const glm::vec3 reclaimed = Helpers::MovementHelpers::ReclaimedTarget(position, aim);
       if (reclaimed.y + arc < position.y) {
         Fault(at, "holds the ball " + Metres(position.y - reclaimed.y - arc) +

@@ -18,6 +18,7 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/tween/tween_service.h"
 #include "shooting/movement_helpers.h"
+#include "shooting/tap_aim.h"
 #include "shooting/throwable.h"
 
 namespace hoopcraft {
@@ -307,27 +308,13 @@ void ShooterV3::PutAwayWaitingObject() {
 // ---- The throw -------------------------------------------------------------------------------
 
 glm::vec3 ShooterV3::GetCalculatedTargetPosition(float powerValue) const {
-  return AimPoint(ShootingPosition(), TargetPoint(), powerValue, shootingRange->Value());
+  return Helpers::TapAim::AimPoint(ShootingPosition(), TargetPoint(), powerValue,
+                                   shootingRange->Value());
 }
 
 float ShooterV3::ArcHeight(const glm::vec3& target) const {
-  return ArcHeight(ShootingPosition(), target, heightOffset->Value(),
-                   heightOffsetDistance->Value());
-}
-
-glm::vec3 ShooterV3::AimPoint(const glm::vec3& from, const glm::vec3& target, float power,
-                              float shootingRange) {
-  const glm::vec3 line = Normalise(from - target);
-  // Across the throw in the horizontal plane, not renormalised: a throw from above or below
-  // the target swings less far.
-  const glm::vec3 across(-line.z, 0, line.x);
-  return target + across * ((power - 50) / 50 * shootingRange);
-}
-
-float ShooterV3::ArcHeight(const glm::vec3& from, const glm::vec3& aim, float heightOffset,
-                           float heightOffsetDistance) {
-  const float distance = std::hypot(aim.x - from.x, aim.z - from.z);
-  return distance / heightOffsetDistance * heightOffset;
+  return Helpers::TapAim::ArcHeight(ShootingPosition(), target, heightOffset->Value(),
+                                    heightOffsetDistance->Value());
 }
 
 float ShooterV3::Gravity() const {

@@ -137,14 +137,6 @@ class ShooterV3 : public platform::ComponentOf<ShooterV3> {
   float ArcHeight(const glm::vec3& target) const;
   const std::optional<Helpers::ObjectPool>& Pool() const { return _shootingObjectPool; }
 
-  // The geometry of a throw, for anyone who checks throws before a shooter exists: the aim
-  // point of `power` for a throw from `from` at the target point `target`, and the arc height
-  // of a throw from `from` to `aim`.
-  static glm::vec3 AimPoint(const glm::vec3& from, const glm::vec3& target, float power,
-                            float shootingRange);
-  static float ArcHeight(const glm::vec3& from, const glm::vec3& aim, float heightOffset,
-                         float heightOffsetDistance);
-
  private:
   void FindMainCamera();
   void RestoreShootingObject();

@@ -14,6 +14,7 @@
 #include "platform/storage/persistent_store.h"
 #include "shooting/movement_helpers.h"
 #include "shooting/power_sweep.h"
+#include "shooting/tap_aim.h"
 #include "shooting/tap_shooting_world.h"
 #include "support/temp_dir.h"
 
@@ -81,27 +82,28 @@ TEST(PowerSweepTest, ReachCountsTheFramesToTheNearestPassAndTurnsAtTheEnds) {
 
 // ---- The aim ---------------------------------------------------------------------------------
 
-TEST(ShooterV3AimTest, PowerFiftyAimsAtTheTargetAndTheEndsAimOppositeWaysByTheRange) {
+TEST(TapAimTest, PowerFiftyAimsAtTheTargetAndTheEndsAimOppositeWaysByTheRange) {
   const glm::vec3 from(0, 3, 0);
   const glm::vec3 target(0, 3, 6);
-  ExpectNear(ShooterV3::AimPoint(from, target, 50, 0.5f), target);
-  const glm::vec3 full = ShooterV3::AimPoint(from, target, 100, 0.5f) - target;
-  const glm::vec3 threeQuarters = ShooterV3::AimPoint(from, target, 75, 0.5f) - target;
-  const glm::vec3 quarter = ShooterV3::AimPoint(from, target, 25, 0.5f) - target;
+  ExpectNear(Helpers::TapAim::AimPoint(from, target, 50, 0.5f), target);
+  const glm::vec3 full = Helpers::TapAim::AimPoint(from, target, 100, 0.5f) - target;
+  const glm::vec3 threeQuarters = Helpers::TapAim::AimPoint(from, target, 75, 0.5f) - target;
+  const glm::vec3 quarter = Helpers::TapAim::AimPoint(from, target, 25, 0.5f) - target;
   EXPECT_NEAR(glm::length(full), 0.5f, 1e-5f);
   ExpectNear(threeQuarters, full / 2.0f);
   ExpectNear(quarter, -threeQuarters);
   EXPECT_NEAR(full.y, 0, 1e-6f) << "across the throw, level";
   EXPECT_NEAR(full.z, 0, 1e-6f) << "perpendicular to a throw along z";
   // From below the target the line of throw tilts up and the swing across it shrinks.
-  const glm::vec3 low = ShooterV3::AimPoint({0, 0, 0}, target, 100, 0.5f) - target;
+  const glm::vec3 low = Helpers::TapAim::AimPoint({0, 0, 0}, target, 100, 0.5f) - target;
   EXPECT_NEAR(glm::length(low), 0.5f * 6 / std::sqrt(45.0f), 1e-5f);
 }
 
-TEST(ShooterV3AimTest, TheArcGrowsWithTheHorizontalDistance) {
-  EXPECT_FLOAT_EQ(ShooterV3::ArcHeight({0, 1, 0}, {0, 3, 6}, 1, 4), 1.5f);
-  EXPECT_FLOAT_EQ(ShooterV3::ArcHeight({0, 1, 0}, {0, 8, 6}, 1, 4), 1.5f) << "heights ignored";
-  EXPECT_FLOAT_EQ(ShooterV3::ArcHeight({3, 1, 0}, {0, 3, 4}, 2, 4), 2.5f);
+TEST(TapAimTest, TheArcGrowsWithTheHorizontalDistance) {
+  EXPECT_FLOAT_EQ(Helpers::TapAim::ArcHeight({0, 1, 0}, {0, 3, 6}, 1, 4), 1.5f);
+  EXPECT_FLOAT_EQ(Helpers::TapAim::ArcHeight({0, 1, 0}, {0, 8, 6}, 1, 4), 1.5f)
+      << "heights ignored";
+  EXPECT_FLOAT_EQ(Helpers::TapAim::ArcHeight({3, 1, 0}, {0, 3, 4}, 2, 4), 2.5f);
 }
 
 // ---- Play ------------------------------------------------------------------------------------
