@@ -217,7 +217,8 @@ TEST_F(TapConsoleTest, AimNamesThePowerAndTheFramesToItAndSaysWhyWhenATapWouldNo
   Ok({{"cmd", "tap"}, {"x", 0.5}, {"y", 0.3}});
   EXPECT_EQ(Ok({{"cmd", "get"}, {"asset", "gameState"}})["value"], GameState::GameStarted);
   EXPECT_EQ(Ask({{"cmd", "aim"}})["error"], "aim: no ball is waiting");
-  Ok({{"cmd", "seconds"}, {"s", 2.45}});
+  // The next ball comes 2.8 s after the throw, while the camera moves (2.6 s to 3.1 s).
+  Ok({{"cmd", "seconds"}, {"s", 2.9}});
   EXPECT_EQ(Ask({{"cmd", "aim"}})["error"],
             "aim: the camera is moving to the next position; taps count once it stops");
   Ok({{"cmd", "seconds"}, {"s", 0.5}});

@@ -131,7 +131,13 @@ TEST_F(TapScreenshotTest, TheMarkerSweepsOverTheMeterAndTheCameraFollowsTheShoot
     EXPECT_GT(rim, 40u) << "the ring is drawn where it stands";
     const int before = baskets;
     TapOnTheLine();
-    game->RunFrames(180);
+    const auto& state =
+        game->GetEngine().Assets().Get<platform::Variable<std::string>>("gameState");
+    for (int i = 0; i < 360 && !(baskets > before && (shooter->TakesTaps() ||
+                                                      state.Value() == GameState::GameComplete));
+         ++i) {
+      game->RunFrames(1);
+    }
     ASSERT_EQ(baskets, before + 1) << "a tap on the line scores";
   }
 }

@@ -28,7 +28,8 @@
 namespace hoopcraft::testing {
 
 // A tap shooter with the catalogue's shared assets (the camera 1.6 above and 2.5 behind the
-// ball, looking 0.5 under the target), a main camera, a target point at (0, 3, 6) and three
+// ball, looking 0.5 under the target; the move 2 s after a throw, for 0.6 s, the next ball at
+// 2.4 s), a main camera, a target point at (0, 3, 6) and three
 // shooting positions, a switched-off ball template, the scripted pointer and the
 // tweens, optionally in a physics world. Start() brings it alive in "Init".
 class TapShootingWorld {
@@ -47,7 +48,10 @@ class TapShootingWorld {
     engine.SetService(std::make_unique<platform::TweenService>(engine));
     // The camera's offsets the tests' numbers are worked out for, whatever the game's tuning.
     Catalogue::StartingValues all = {{"cameraOffsetPosition", glm::vec3(0, 1.6f, 2.5f)},
-                                     {"lookAtTargetOffset", glm::vec3(0, -0.5f, 0)}};
+                                     {"lookAtTargetOffset", glm::vec3(0, -0.5f, 0)},
+                                     {"waitBeforeMovingToTheNextPosition", 2.0f},
+                                     {"waitBeforeSpawningNextObject", 2.4f},
+                                     {"cameraAnimationDuration", 0.6f}};
     for (const auto& [name, value] : values) all[name] = value;
     Catalogue::Create(engine, all);
     platform::GameObject& cameraObject = engine.CreateObject("Camera");
