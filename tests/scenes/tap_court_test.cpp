@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/constants/game_state.h"
+#include "platform/app/runner.h"
+#include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/transform.h"
 #include "platform/shared/event_channel.h"
 #include "platform/tween/tween_service.h"
@@ -35,8 +38,28 @@ class TapCourtTest : public ::testing::Test {
   explicit TapCourtTest(Content content = BuiltIn()) : world(std::move(content)) {
     platform::PhysicsWorld::Install(world.engine);
     world.engine.SetService(std::make_unique<platform::TweenService>(world.engine));
+    pointer = &world.engine.SetService(std::make_unique<platform::Pointer>(world.engine));
+    pointer->SetScreenSize(platform::Renderer::kHeadlessScreen);
     world.Var<std::string>("playMode").SetValue("tap");
   }
+
+  // Waits for the ball and taps when the sweep comes nearest `power`, as a player would.
+  void TapAt(float power) {
+    ShooterV3* shooter = ShooterV3::Active(world.engine);
+    ASSERT_TRUE(world.runner.RunUntil([&] { return shooter->TakesTaps(); }, 5))
+        << shooter->WhyNoTap();
+    const auto arrival = shooter->Sweep().Reach(shooter->power->Value(), power,
+                                                shooter->shootingSensitivity->Value(),
+                                                platform::Runner::kFrameSeconds);
+    ASSERT_TRUE(arrival.has_value());
+    world.runner.Step(arrival->frames);
+    pointer->ScriptPress(pointer->FromViewport({0.5f, 0.3f}));
+    world.runner.Step();
+    pointer->ScriptRelease();
+    world.runner.Step();
+  }
+
+  platform::Pointer* pointer = nullptr;
 
   GameWorld world;
 };
@@ -63,6 +86,29 @@ TEST_F(TapCourtTest, EveryCourtsShooterIsATapShooterAtItsOwnPositionsAimingAtIts
   EXPECT_TRUE(active->TakesTaps());
   EXPECT_EQ(platform::Camera::Main(world.engine)->GetTransform().Position(),
             active->CamerasTargetPosition());
+}
+
+// The built-in waits let a throw's result, a miss off the board too, come in before the shooter
+// moves on, and place the next ball only where the camera goes.
+TEST_F(TapCourtTest, AfterABasketTheShooterMovesOnAndAfterAMissItStaysWhereItIs) {
+  world.LoadAndStart();
+  ShooterV3* shooter = ShooterV3::Active(world.engine);
+  std::string results;
+  auto& assets = world.engine.Assets();
+  using Channel = platform::EventChannel<GameObject*>;
+  const platform::Subscription scored =
+      assets.Get<Channel>("onScoredTheShot").Observe([&](GameObject*) { results += "B"; });
+  const platform::Subscription missed =
+      assets.Get<Channel>("onMissedTheShot").Observe([&](GameObject*) { results += "M"; });
+  std::vector<int> positions;
+  for (const float power : {50.0f, 42.0f, 58.0f, 50.0f}) {
+    TapAt(power);
+    ASSERT_TRUE(world.runner.RunUntil([&] { return shooter->TakesTaps(); }, 5)) << results;
+    positions.push_back(shooter->ShootingPositionIndex());
+    EXPECT_EQ(shooter->LastPlacedObject()->GetTransform().Position(), shooter->ShootingPosition());
+  }
+  EXPECT_EQ(results, "BMMB");
+  EXPECT_THAT(positions, ::testing::ElementsAre(1, 1, 1, 2));
 }
 
 TEST_F(TapCourtTest, AThrowOnTheLineScoresFromEveryPositionOfEveryCourt) {
