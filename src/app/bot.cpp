@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "app/swipe_shot_advisor.h"
+#include "blockers/hoop_blocker.h"
+#include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
 #include "core/constants/play_mode.h"
 #include "core/percentage.h"
@@ -35,6 +37,8 @@ using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 constexpr float kWeakestSwipe = 1;
 // How long a tap that the game has not answered yet waits before it is tried again.
 constexpr double kTapAgainSeconds = 0.5;
+// How often a patient bot looks again at the obstacles it waits for.
+constexpr double kLookAgainSeconds = 0.1;
 
 }  // namespace
 
@@ -192,6 +196,7 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
 // ---- Throws ----------------------------------------------------------------------------------
 
 void Bot::HandleBallCreated() {
+  _ballReadyFrame = _engine.Time().FrameCount();
   // The shooter writes the required strength right after this: read it at the throw.
   _throwTimer = _engine.Timers().After(_options.thinkSeconds, [this] { ThrowBall(); });
 }
@@ -201,6 +206,12 @@ void Bot::ThrowBall() {
   if (shooter == nullptr || !shooter->IsBallWaiting()) return;
   if (_scriptStepper.IsActive()) {
     HandleBallCreated();
+    return;
+  }
+  const double waited = static_cast<double>(_engine.Time().FrameCount() - _ballReadyFrame) *
+                        platform::Runner::kFrameSeconds;
+  if (waited < _options.thinkSeconds + _options.patienceSeconds && !ObstaclesClear()) {
+    _throwTimer = _engine.Timers().After(kLookAgainSeconds, [this] { ThrowBall(); });
     return;
   }
   _aiming = {};
@@ -215,6 +226,18 @@ void Bot::ThrowBall() {
     const Shooter* waiting = Shooter::Active(_engine);
     if (waiting != nullptr && waiting->IsBallWaiting()) HandleBallCreated();
   });
+}
+
+bool Bot::ObstaclesClear() const {
+  for (const auto& root : _engine.Roots()) {
+    for (const HumanBlocker* defender : root->GetComponentsInChildren<HumanBlocker>()) {
+      if (defender->IsBlocking()) return false;
+    }
+    for (const HoopBlocker* hoop : root->GetComponentsInChildren<HoopBlocker>()) {
+      if (hoop->IsBlocking()) return false;
+    }
+  }
+  return true;
 }
 
 void Bot::HandleGestureEnd(const glm::vec2& strength) {
@@ -274,7 +297,12 @@ void Bot::TapFrame() {
     return;
   }
   if (_tapCountdown < 0) {
-    if (++_readyFrames < platform::Runner::FramesFor(_options.thinkSeconds)) return;
+    const int think = platform::Runner::FramesFor(_options.thinkSeconds);
+    if (++_readyFrames < think) return;
+    // A patient player lets the defender and the turning hoop finish before watching the meter.
+    const bool waiting =
+        _readyFrames < think + platform::Runner::FramesFor(_options.patienceSeconds);
+    if (waiting && !ObstaclesClear()) return;
     PlanTap(*shooter);
   }
   if (_tapCountdown > 0) {

@@ -40,6 +40,10 @@ class ShooterV3;
 // Its line for a level's end ("level 7 won") comes once the game's save of that end is written
 // (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
 // it has printed survives a kill of the game, and a kill takes at most the one after it.
+//
+// With patience it waits, as a careful player would, for a clear moment before it swipes (or,
+// in the tap mode, before it watches the meter for its tap): while the defender or the turning
+// hoop of the court in play acts, it holds the ball, for at most `patienceSeconds`.
 class Bot {
  public:
   struct Options {
@@ -50,6 +54,9 @@ class Bot {
     double thinkSeconds = 0.3;
     // Stops after this many judged throws as well (0: no limit).
     int throws = 0;
+    // Game seconds it waits at most, once a ball is ready, for the obstacles to stop acting
+    // (0: it never waits for them).
+    double patienceSeconds = 0;
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
@@ -121,6 +128,8 @@ class Bot {
   void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
+  // No obstacle of the court in play is acting.
+  bool ObstaclesClear() const;
   void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
@@ -161,6 +170,7 @@ class Bot {
   bool _pressed = false;
   platform::Subscription _tapWatcher;
   int _throwsInLevel = 0;
+  int64_t _ballReadyFrame = 0;
   int _judgedThrows = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;

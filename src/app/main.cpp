@@ -38,6 +38,7 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  double patience = 0;
   // Empty: the mode the player chose last.
   std::string mode;
 };
@@ -68,13 +69,15 @@ std::string ReadMode(const std::optional<std::string>& mode, Flags& flags) {
 struct BotTexts {
   std::optional<std::string> skill;
   std::optional<std::string> levels;
+  std::optional<std::string> patience;
 };
 
 // Empty when all is well, else the message.
 std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
-  if ((texts.skill || texts.levels) && !flags.autoplay) {
-    return fmt::format("{} is a setting of the bot: add --autoplay",
-                       texts.skill ? "--skill" : "--levels");
+  if ((texts.skill || texts.levels || texts.patience) && !flags.autoplay) {
+    return fmt::format("{} is a setting of the bot: add --autoplay", texts.skill    ? "--skill"
+                                                                     : texts.levels ? "--levels"
+                                                                                    : "--patience");
   }
   if (texts.skill) {
     const auto value = ParseNumber<float>(*texts.skill);
@@ -89,6 +92,14 @@ std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
       return fmt::format("--levels: \"{}\" is not a number of levels (1 or more)", *texts.levels);
     }
     flags.levels = *value;
+  }
+  if (texts.patience) {
+    const auto value = ParseNumber<double>(*texts.patience);
+    if (!value || !(*value >= 0 && *value <= 60)) {
+      return fmt::format("--patience: \"{}\" is not a number of seconds from 0 to 60",
+                         *texts.patience);
+    }
+    flags.patience = *value;
   }
   if (flags.autoplay && !flags.headless) return "--autoplay needs --headless for now";
   if (flags.autoplay && flags.frames) return "--autoplay plays whole levels: leave out --frames";
@@ -209,6 +220,7 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   hoopcraft::Bot::Options options;
   options.skill = flags.skill;
   options.levels = flags.levels;
+  options.patienceSeconds = flags.patience;
   options.keepThrows = false;
   // A line at a time, so that whoever reads the pipe sees each level end as it is printed.
   hoopcraft::Bot bot(game.GetEngine(), options, [](const std::string& line) {
@@ -285,6 +297,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("S");
   app.add_option("--levels", bot.levels, "Levels the bot plays before it stops (default 5)")
       ->type_name("N");
+  app.add_option("--patience", bot.patience,
+                 "Seconds the bot waits at most for the defender and the turning hoop to stop "
+                 "acting before it swipes (default 0: it does not wait)")
+      ->type_name("S");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

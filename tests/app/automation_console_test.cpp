@@ -461,12 +461,13 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   ASSERT_EQ(courts.size(), 3u);
   EXPECT_EQ(courts[1]["name"], "Court2");
   EXPECT_EQ(courts[1]["active"], false);
-  // The court's parts (shooter, camera, ground, hoop, shooting areas, ball, floor markings),
-  // then its 7 levels.
-  EXPECT_EQ(courts[1]["children"].size(), 14u);
+  // The court's parts (shooter, camera, ground, hoop on its turntable, shooting areas, ball,
+  // floor markings, defender), then its 7 levels, each with its obstacle rules.
+  EXPECT_EQ(courts[1]["children"].size(), 15u);
   EXPECT_EQ(courts[1]["children"][0]["name"], "Shooter");
-  EXPECT_EQ(courts[1]["children"][7],
-            json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 0}}))
+  EXPECT_EQ(courts[1]["children"][7]["name"], "Defender");
+  EXPECT_EQ(courts[1]["children"][8],
+            json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 1}}))
       << "its court is off";
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "blockers/hoop_blocker.h"
+#include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
@@ -30,6 +32,18 @@ Content BuiltIn() {
   const ContentLoader::Result loaded = ContentLoader::BuiltIn();
   EXPECT_TRUE(loaded.Ok());
   return loaded.content;
+}
+
+bool ObstaclesIdle(const platform::Engine& engine) {
+  for (const auto& root : engine.Roots()) {
+    for (const HoopBlocker* hoop : root->GetComponentsInChildren<HoopBlocker>()) {
+      if (hoop->IsBlocking()) return false;
+    }
+    for (const HumanBlocker* defender : root->GetComponentsInChildren<HumanBlocker>()) {
+      if (defender->IsBlocking()) return false;
+    }
+  }
+  return true;
 }
 
 // The built-in courts assembled for the tap mode, with physics and tweens.
@@ -127,6 +141,8 @@ TEST_F(TapCourtTest, AThrowOnTheLineScoresFromEveryPositionOfEveryCourt) {
       played.LoadAndStart();
       ShooterV3* shooter = ShooterV3::Active(played.engine);
       ASSERT_TRUE(shooter != nullptr && shooter->IsObjectSpawned());
+      // A court with a turning hoop turns it as it opens: the throw waits for the board.
+      ASSERT_TRUE(played.runner.RunUntil([&] { return ObstaclesIdle(played.engine); }, 10));
       int baskets = 0;
       const platform::Subscription scored =
           played.engine.Assets()
