@@ -16,6 +16,7 @@
 #include "input/power_bar.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/services/interstitial_ads.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
@@ -77,6 +78,7 @@ Bot::Bot(platform::Engine& engine, Options options, Printer print)
       assets.Get<ObjectChannel>("onMissedTheShot").Observe([this](platform::GameObject* ball) {
         HandleResult(ball, false);
       }));
+  _advertWatch = engine.Timers().EveryFrame([this](float /*deltaTime*/) { WatchAdverts(); });
   // The level may already wait for its first tap.
   if (state.Value() == GameState::Init) HandleGameState(state.Value());
 }
@@ -193,6 +195,25 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
          again);
 }
 
+void Bot::WatchAdverts() {
+  const auto* ads = _engine.Service<platform::InterstitialAds>();
+  if (ads == nullptr || !ads->IsShowing()) return;
+  const double now = _engine.Time().UnscaledTime();
+  if (!_advertShownAt) _advertShownAt = now;
+  platform::GameObject* close = _engine.Find(kAdvertCloseButton);
+  const auto* rect = close ? close->GetComponent<platform::RectTransform>() : nullptr;
+  if (rect == nullptr || !close->ActiveInHierarchy() || _scriptStepper.IsActive()) return;
+  const glm::vec2 at = _pointer->ToViewport(rect->ScreenRect().Center());
+  const double shown = now - *_advertShownAt;
+  _lastProgressFrame = _engine.Time().FrameCount();
+  Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
+           Step{Helpers::StrengthSwipe::Action::Release, at}}},
+         [this, shown] {
+           _advertShownAt.reset();
+           Print(fmt::format("advert closed after {:.1f} s", shown));
+         });
+}
+
 // ---- Throws ----------------------------------------------------------------------------------
 
 void Bot::HandleBallCreated() {
@@ -306,7 +327,8 @@ void Bot::TapFrame() {
     PlanTap(*shooter);
   }
   if (_tapCountdown > 0) {
-    --_tapCountdown;
+    // Only the frames that move the sweep count: none does while time stands still (an advert).
+    if (_engine.Time().DeltaTime() > 0) --_tapCountdown;
     return;
   }
   // Pressed now, it goes down in the next frame, whose sweep throws with the power of this one.

@@ -146,6 +146,14 @@ const std::vector<ContentKey<Content::TapShooter>>& ContentKeys::TapShooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
+  using S = Content::Services;
+  static const std::vector<ContentKey<S>> keys = {
+      {"adCooldownSeconds", &S::adCooldownSeconds, {0, 3600, "s"}},
+  };
+  return keys;
+}
+
 const NumberRange& ContentKeys::TapPosition() {
   static const NumberRange range = kCourtPlace;
   return range;
@@ -218,6 +226,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   out.push_back({rule, "requiredShootCount", kRequiredShootCount});
   out.push_back({rule, "blockCount", kBlockCount});
   List<BlockRules::BlockSettings>(out, rule, BlockRule());
+  List<Content::Services>(out, "services", Services());
   out.push_back({"courts[]", "shootFromPositions", TapPosition()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;

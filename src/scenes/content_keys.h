@@ -84,6 +84,8 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::TapShooter>>& TapShooter();
   // Each number of a court's `shootFromPositions`.
   static const NumberRange& TapPosition();
+  // The numbers of "services"; its address is a text the loader checks itself.
+  static const std::vector<ContentKey<Content::Services>>& Services();
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

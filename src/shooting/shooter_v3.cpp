@@ -172,7 +172,8 @@ void ShooterV3::HandleGameStateChanged(const std::string& state) {
 }
 
 bool ShooterV3::IsSweeping() const {
-  return _powerDisposable.IsActive() && IsSweepingState(gameState->Value());
+  return _powerDisposable.IsActive() && IsSweepingState(gameState->Value()) &&
+         GetEngine().Time().TimeScale() > 0;
 }
 
 void ShooterV3::PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime) {
@@ -183,7 +184,9 @@ void ShooterV3::PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime) {
   const bool ready = _isObjectSpawned && !_isCameraMoving;
   if (lookAtTarget) TurnCameraTowardsTarget();
   const auto* pointer = GetEngine().Service<platform::Pointer>();
-  if (pointer != nullptr && pointer->WentDown() && ready) {
+  // While time stands still (an advert over the court) a tap is meant for what covers it.
+  const bool timeRuns = GetEngine().Time().TimeScale() > 0;
+  if (pointer != nullptr && pointer->WentDown() && ready && timeRuns) {
     const glm::vec3 viewport =
         _mainCamera->ScreenToViewportPoint(glm::vec3(pointer->Position(), 0));
     if (viewport.y >= kButtonRowsFrom) return;
@@ -200,10 +203,11 @@ void ShooterV3::PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime) {
 std::string ShooterV3::WhyNoTap() const {
   if (!_isObjectSpawned) return "no ball is waiting";
   if (_isCameraMoving) return "the camera is moving to the next position; taps count once it stops";
-  if (!IsSweeping()) {
+  if (!IsSweepingState(gameState->Value()) || !_powerDisposable.IsActive()) {
     return "the game is \"" + gameState->Value() +
            "\": taps throw only in \"Init\" and \"GameStarted\"";
   }
+  if (!IsSweeping()) return "time stands still (an advert is on screen): taps wait for it";
   return "";
 }
 

@@ -119,7 +119,8 @@ class ShooterV3 : public platform::ComponentOf<ShooterV3> {
   bool IsObjectSpawned() const { return _isObjectSpawned; }
   // A position change is under way: taps are ignored.
   bool IsCameraMoving() const { return _isCameraMoving; }
-  // The power sweeps (the game is in "Init" or "GameStarted").
+  // The power sweeps: the game is in "Init" or "GameStarted", and time runs (no advert covers
+  // the court; a tap then is meant for the advert).
   bool IsSweeping() const;
   // A tap below the top fifth of the screen would throw now.
   bool TakesTaps() const { return _isObjectSpawned && !_isCameraMoving && IsSweeping(); }

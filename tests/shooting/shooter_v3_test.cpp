@@ -246,6 +246,20 @@ TEST_F(ShooterV3Test, PausedStopsTheSweepAndTheReturnResumesItUpwardsFromThere) 
   EXPECT_GT(world.Power(), paused) << "upwards again";
 }
 
+TEST_F(ShooterV3Test, WhileTimeStandsStillATapIsForWhatCoversTheCourtAndThrowsNothing) {
+  world.Start();
+  world.engine.Time().SetTimeScale(0);  // an advert over the court
+  world.runner.Step(5);
+  EXPECT_FALSE(shooter.TakesTaps());
+  world.Tap();
+  EXPECT_TRUE(world.thrown.empty());
+  EXPECT_EQ(world.State().Value(), GameState::Init);
+  world.engine.Time().SetTimeScale(1);
+  world.runner.Step();
+  world.Tap();
+  EXPECT_EQ(world.thrown.size(), 1u);
+}
+
 TEST_F(ShooterV3Test, GameOverSwitchesTheWaitingBallOffOnePointTwoSecondsLater) {
   world.Start();
   platform::GameObject* ball = shooter.LastPlacedObject();
