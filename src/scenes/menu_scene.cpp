@@ -104,16 +104,18 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   kit.Slot("MissesLeft", panel, kTop, {320, 100}, {0, -530});
 
   // The whole court below the top rows takes the tap, not just the prompt: a player about to
-  // swipe should not have to aim at a label.
+  // swipe should not have to aim at a label. In the tap mode the first tap on the court is the
+  // level's first throw, which starts it: the prompt only says when to tap.
   GameObject& tapToPlay = kit.Stretched("TapToPlay", panel, 0, 0, 0, 640);
-  auto& tapArea = tapToPlay.AddComponent<platform::Button>();
-  tapArea.pressedScale = 1;
-  tapArea.isDefault = true;
-  tapArea.focusable = false;
-  tapToPlay.AddComponent<platform::CanvasGroup>();
-  tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
-  // In the tap mode the first tap throws: the prompt says when.
   const bool tap = ScenePlayMode::IsTap(root.GetEngine().Assets());
+  if (!tap) {
+    auto& tapArea = tapToPlay.AddComponent<platform::Button>();
+    tapArea.pressedScale = 1;
+    tapArea.isDefault = true;
+    tapArea.focusable = false;
+    tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
+  }
+  tapToPlay.AddComponent<platform::CanvasGroup>();
   kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play,
            tap ? "TAP ON THE LINE" : "TAP TO PLAY", Palette::orange);
   BuildPlayModeSwitch(kit, panel);

@@ -22,8 +22,9 @@ class UiManager;
 //           Swipe, Tap    its halves, the mode in play lit
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
-//         Prompt          the panel's main button (Space, Enter); in the tap mode, where the
-//                         tap also throws, it says to tap on the meter's line
+//         Prompt          the panel's main button (Space, Enter). In the tap mode, where the
+//                         first tap on the court throws and starts play, no button: the
+//                         prompt says to tap on the meter's line
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
 //     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
 //                         NextLevel → LoadNextLevel (main; with an empty Coins place)

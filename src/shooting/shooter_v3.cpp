@@ -17,6 +17,7 @@
 #include "platform/scene/transform.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/tween/tween_service.h"
+#include "platform/ui/ui_input.h"
 #include "shooting/movement_helpers.h"
 #include "shooting/tap_aim.h"
 #include "shooting/throwable.h"
@@ -190,6 +191,9 @@ void ShooterV3::PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime) {
     const glm::vec3 viewport =
         _mainCamera->ScreenToViewportPoint(glm::vec3(pointer->Position(), 0));
     if (viewport.y >= kButtonRowsFrom) return;
+    // Nor is a press for a control or a panel over the court (the splash as it fades).
+    const auto* ui = GetEngine().Service<platform::UiInput>();
+    if (ui != nullptr && ui->PressTakenThisFrame()) return;
     Shoot(power->Value());
     _spawnTimer = GetEngine().Timers().After(waitBeforeSpawningNextObject->Value(), [this] {
       _spawnTimer.Dispose();

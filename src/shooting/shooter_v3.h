@@ -39,12 +39,15 @@ namespace hoopcraft {
 // It also restores the throwable the player chose (the saved "CurrentRewardObjectIndex" into
 // `rewardObjectsList`) when it becomes active.
 //
+// A tap in the top fifth of the screen is left to the buttons there, and a press that the UI
+// takes (a control, a panel over the court) throws nothing either.
+//
 // Its camera is the main camera of its court: the first object tagged "MainCamera" that is
 // active in the hierarchy (the court's camera need not have come alive before the shooter).
 //
-// Services used: platform::Pointer (taps), platform::TweenService (the camera's move; without
-// it the camera is placed at once), platform::PersistentStore (the throwable; without it,
-// entry 0), platform::PhysicsWorld (gravity; standard gravity without it).
+// Services used: platform::Pointer (taps), platform::UiInput (optional), platform::TweenService
+// (the camera's move; without it the camera is placed at once), platform::PersistentStore (the
+// throwable; without it, entry 0), platform::PhysicsWorld (gravity; standard gravity without it).
 class ShooterV3 : public platform::ComponentOf<ShooterV3> {
  public:
   using ObjectChannel = platform::EventChannel<platform::GameObject*>;

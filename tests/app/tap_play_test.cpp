@@ -143,6 +143,26 @@ TEST_F(PlayModeChoiceTest, TheSwitchShowsOnlyWhileALevelWaitsForItsFirstThrow) {
   EXPECT_FALSE(Shown("UI/MainMenu/PlayMode/Switch"));
 }
 
+TEST_F(PlayModeChoiceTest, APressAControlOverTheCourtTakesThrowsNothing) {
+  Open("tap");
+  // A card with a button over the middle of the court, as a panel might show.
+  platform::GameObject& card = Engine().CreateObject("Card", Find("UI"));
+  card.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {600, 400});
+  card.AddComponent<platform::Button>();
+  Engine().AwakenNewObjects();
+  auto& pointer = *Engine().Service<platform::Pointer>();
+  auto tapAt = [&](glm::vec2 viewport) {
+    pointer.ScriptPress(pointer.FromViewport(viewport));
+    Runner().Step();
+    pointer.ScriptRelease();
+    Runner().Step();
+  };
+  tapAt({0.5f, 0.5f});
+  EXPECT_TRUE(ShooterV3::Active(Engine())->IsObjectSpawned()) << "the button took it";
+  tapAt({0.5f, 0.25f});
+  EXPECT_FALSE(ShooterV3::Active(Engine())->IsObjectSpawned()) << "the court's own tap throws";
+}
+
 TEST_F(PlayModeChoiceTest, ASavedChoiceTheGameDoesNotKnowPlaysSwipeAndSaysSo) {
   {
     platform::Logger log;
@@ -154,8 +174,8 @@ TEST_F(PlayModeChoiceTest, ASavedChoiceTheGameDoesNotKnowPlaysSwipeAndSaysSo) {
   EXPECT_EQ(Mode(), PlayMode::Swipe);
   bool warned = false;
   for (const auto* event : Engine().Events().OfKind("log")) {
-    warned = warned || (*event->fields)["line"].get<std::string>().find("play mode 7") !=
-                           std::string::npos;
+    warned = warned ||
+             (*event->fields)["line"].get<std::string>().find("play mode 7") != std::string::npos;
   }
   EXPECT_TRUE(warned);
   EXPECT_THROW(game->ChoosePlayMode("tap"), std::logic_error) << "once started";
@@ -238,10 +258,10 @@ TEST(TapAutomationTest, AScriptThatTapsWhenAimSaysWinsTheFirstLevelThroughTheExe
     input += json({{"cmd", "aim"}}).dump() + "\n";
     input += json({{"cmd", "get"}, {"asset", "gameState"}}).dump() + "\n";
     input += json({{"cmd", "get"}, {"asset", "scoredShootCountInCurrentLevel"}}).dump() + "\n";
-    const auto result = testing::RunHoopcraft(
-        {"--headless", "--automation", "--mode", "tap", "--data-dir",
-         (dir.Path() / std::to_string(attempt)).string()},
-        {}, input);
+    const auto result =
+        testing::RunHoopcraft({"--headless", "--automation", "--mode", "tap", "--data-dir",
+                               (dir.Path() / std::to_string(attempt)).string()},
+                              {}, input);
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<json> answers;
     for (const std::string& line : Lines(result.out)) answers.push_back(json::parse(line));
