@@ -18,6 +18,7 @@
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "core/constants/play_mode.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/window.h"
 #include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
@@ -40,6 +41,7 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  bool lowGraphics = hoopcraft::platform::kGlesBuild;
   double patience = 0;
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> analyticsUrl;
@@ -109,6 +111,16 @@ std::string ReadMode(const std::optional<std::string>& mode, Flags& flags) {
   }
   flags.mode = *mode;
   return {};
+}
+
+// Empty when all is well, else the message.
+std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flags) {
+  if (!graphics) return {};
+  if (*graphics == "low" || *graphics == "high") {
+    flags.lowGraphics = *graphics == "low" || hoopcraft::platform::kGlesBuild;
+    return {};
+  }
+  return fmt::format("--graphics: \"{}\" is not a graphics mode (low or high)", *graphics);
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -245,6 +257,7 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   std::optional<hoopcraft::GameApp> game;
   try {
     hoopcraft::platform::GraphicsOptions graphics;
+    graphics.lowGraphics = flags.lowGraphics;
     graphics.window.size = flags.windowSize;
     // The windowed game always opens on its splash.
     game.emplace(GameOptions(flags, std::move(content), dataDir, true,
@@ -286,7 +299,10 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
                                           : hoopcraft::GameApp::EventRecording::Recent;
-  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording));
+  hoopcraft::platform::GraphicsOptions graphics = hoopcraft::GameApp::Headless();
+  graphics.lowGraphics = flags.lowGraphics;
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording),
+                          graphics);
   if (!flags.mode.empty()) game.ChoosePlayMode(flags.mode);
   game.Start();
   if (flags.automation) {
@@ -330,6 +346,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
                  "Play mode for this run: swipe or tap (default: the one last chosen on the main "
                  "menu, else swipe)")
       ->type_name("MODE");
+  std::optional<std::string> graphics;
+  app.add_option("--graphics", graphics,
+                 "Graphics: high (default) or low, which leaves out the bloom's glow")
+      ->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   std::optional<std::string> windowSize;
@@ -368,7 +388,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     return kUsageError;
   }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode, flags),
+       {ReadNumbers(frames, seed, flags), ReadMode(mode, flags), ReadGraphics(graphics, flags),
         ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
         ReadBotNumbers(bot, flags), ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;

@@ -161,6 +161,13 @@ struct Content {
     bool lookAtTarget = true;
   };
 
+  // The effects' tuning, the same on every court.
+  struct Effects {
+    // The finger line keeps only its newest points (a point a frame while the finger is down),
+    // so that it costs the same after an hour as after a minute.
+    int32_t fingerLinePoints = 120;
+  };
+
   // The services' settings.
   struct Services {
     // Where the remote configuration is fetched from; empty: nowhere (the command line and
@@ -174,6 +181,7 @@ struct Content {
   std::vector<Court> courts;
   Shooter shooter;
   TapShooter tapShooter;
+  Effects effects;
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
   Services services;

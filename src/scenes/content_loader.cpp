@@ -182,7 +182,8 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "tapShooter", "services", "assets", "blockRuleSets"});
+    OnlyKeys(root, "",
+             {"courts", "shooter", "tapShooter", "effects", "services", "assets", "blockRuleSets"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
@@ -191,6 +192,11 @@ class Checker {
     if (const auto tap = root.find("tapShooter"); tap != root.end()) {
       if (IsObject(*tap, "tapShooter", "the tap shooter's settings")) {
         ReadKeys(*tap, "tapShooter", ContentKeys::TapShooter(), content.tapShooter);
+      }
+    }
+    if (const auto effects = root.find("effects"); effects != root.end()) {
+      if (IsObject(*effects, "effects", "the effects' tuning")) {
+        ReadKeys(*effects, "effects", ContentKeys::Effects(), content.effects);
       }
     }
     Courts(root, content);
