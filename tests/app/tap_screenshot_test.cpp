@@ -45,9 +45,15 @@ class TapScreenshotTest : public ::testing::Test {
     platform::GraphicsOptions options;
     options.window.videoDriver = "offscreen";
     options.window.size = glm::ivec2(540, 960);
+    // What is looked at here needs no glow, nor the game's own pace between throws.
+    options.lowGraphics = true;
+    Content content = ContentLoader::BuiltIn().content;
+    content.startingValues["waitBeforeMovingToTheNextPosition"] = 1.5f;
+    content.startingValues["waitBeforeSpawningNextObject"] = 1.5f;
+    content.startingValues["cameraAnimationDuration"] = 0.3f;
+    content.startingValues["shootingSensitivity"] = 4.0f;
     try {
-      game.emplace(GameApp::Options{ContentLoader::BuiltIn().content, dir.Path(), 1, false},
-                   options);
+      game.emplace(GameApp::Options{content, dir.Path(), 1, false}, options);
       testing::KeepGraphicsDriversLoaded();
     } catch (const platform::DisplayError& error) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error.what();
