@@ -118,7 +118,9 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
     tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
   }
   tapToPlay.AddComponent<platform::CanvasGroup>();
-  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play,
+  // The tap mode's prompt is longer: its pill grows so that the words stay inside it.
+  const glm::vec2 promptSize{tap ? 900.0f : 700.0f, 170};
+  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, promptSize, {0, 340}, Icon::Play,
            tap ? "TAP ON THE LINE" : "TAP TO PLAY", Palette::orange);
   BuildPlayModeSwitch(kit, panel);
 
