@@ -35,7 +35,6 @@ TEST(CommandLineTest, BadFlagValuesExitWithStatus2AndSayWhatIsWrong) {
        "/no/such/content.json: does not exist"},
       {{"--headless", "--automation", "--mode", "other"},
        "--mode: \"other\" is not a play mode (swipe or tap)"},
-      {{"--headless", "--automation", "--mode", "tap"}, "tap mode is not available yet"},
       {{"--headless", "--automation", "--frames", "5"}, "--frames excludes --automation"},
       {{"--headless", "--msaa", "3"}, "--msaa: \"3\" is not a multisampling setting (0, 2 or 4)"},
       {{"--headless", "--msaa", "four"}, "--msaa: \"four\" is not a multisampling setting"},
