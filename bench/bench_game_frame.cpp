@@ -1,9 +1,9 @@
 // What a frame of the windowed game costs at 1280×720 (the offscreen driver, llvmpipe here) with
-// each multisampling setting and in low graphics: 300 frames with a ball waiting and 300 with
-// a ball in flight, each finished on screen (glFinish) before the next, so that the figure is
-// the whole frame, the software rasteriser's threads included. Run it on two cores as the
-// game's smaller machines have them: taskset -c 0,1 bench_game_frame.
-// Prints its figures; asserts nothing.
+// each multisampling setting and in low graphics (no bloom), with and without multisampling, so
+// that the bloom's part and the multisampling's part show apart: 300 frames with a ball waiting and
+// 300 with a ball in flight, each finished on screen (glFinish) before the next, so that the figure
+// is the whole frame, the software rasteriser's threads included. Run it on two cores as the game's
+// smaller machines have them: taskset -c 0,1 bench_game_frame. Prints its figures; asserts nothing.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -81,17 +81,19 @@ int main() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::printf("Windowed game frame at 1280x720 on %s, finished, in ms (%d frames each)\n",
               std::getenv("SDL_VIDEODRIVER"), kFrames);
-  std::printf("  %-22s %8s   %-17s %-17s\n", "", "samples", "ball waiting", "ball in flight");
-  std::printf("  %-22s %8s   %8s %8s %8s %8s\n", "", "", "mean", "median", "mean", "median");
+  std::printf("  (bloom on but in low graphics)\n");
+  std::printf("  %-24s %8s   %-17s %-17s\n", "", "samples", "ball waiting", "ball in flight");
+  std::printf("  %-24s %8s   %8s %8s %8s %8s\n", "", "", "mean", "median", "mean", "median");
   const Setting settings[] = {
       {"--msaa 4 (default)", false, 4},
       {"--msaa 2", false, 2},
       {"--msaa 0", false, 0},
       {"--graphics low", true, std::nullopt},
+      {"--graphics low --msaa 4", true, 4},
   };
   for (const Setting& setting : settings) {
     const auto [waiting, flying] = Measure(setting);
-    std::printf("  %-22s %8d   %8.2f %8.2f %8.2f %8.2f\n", setting.name, waiting.samples,
+    std::printf("  %-24s %8d   %8.2f %8.2f %8.2f %8.2f\n", setting.name, waiting.samples,
                 waiting.mean, waiting.median, flying.mean, flying.median);
   }
   return 0;
