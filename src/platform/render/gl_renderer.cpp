@@ -142,8 +142,6 @@ GlRenderer::GlRenderer(Window& window, const GraphicsSettings& settings)
     : _window(window), _settings(settings) {
   _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   _quadProgram = std::make_unique<GlProgram>("quad", kQuadVertex, kQuadFragment);
-  _particles = std::make_unique<GlParticlePass>();
-  _bloom = std::make_unique<GlBloomPass>(window.MsaaSamples());
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -329,6 +327,9 @@ void GlRenderer::Render(const RenderFrame& frame) {
   _drawCalls = 0;
   _drawnSize = ScreenSize();
   const bool glow = frame.hasCamera && frame.bloom.active;
+  // The passes' shaders are compiled when first needed rather than with the window: the splash
+  // that the first frame draws needs neither, and the first frame comes sooner.
+  if (glow && !_bloom) _bloom = std::make_unique<GlBloomPass>(_window.MsaaSamples());
   if (glow) _bloom->Begin(_drawnSize);
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
@@ -367,8 +368,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
     DrawMeshes(frame.transparentMeshes);
     glDisable(GL_CULL_FACE);
     DrawQuads(frame.world, viewProjection);
-    _drawCalls +=
-        _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+    if (frame.particles.InstanceCount() > 0 && !_particles) {
+      _particles = std::make_unique<GlParticlePass>();
+    }
+    if (_particles) {
+      _drawCalls +=
+          _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+    }
     glDisable(GL_DEPTH_TEST);
     DrawQuads(frame.worldOnTop, viewProjection);
     glDepthMask(GL_TRUE);
