@@ -31,6 +31,15 @@ void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   _impl->database->SaveInteger(key, StoreValueType::Int32, value);
 }
 
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) {
+  std::optional<std::string> value = _impl->database->LoadString(key);
+  return value ? std::move(*value) : std::string(fallback);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  _impl->database->SaveString(key, value);
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
   _impl->database->DeleteKey(key);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/app/engine.h"
@@ -11,8 +12,9 @@
 
 namespace hoopcraft::platform {
 
-// The platform's small preference store (prefs.db): integers only, with the same durability
-// and corruption handling as the persistent store.
+// The platform's small preference store (prefs.db), with the same durability and corruption
+// handling as the persistent store. The game keeps integers in it; the engine's own services
+// also keep text (the pending local notifications).
 class PreferenceStore : public EngineService {
  public:
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log);
@@ -22,6 +24,9 @@ class PreferenceStore : public EngineService {
 
   int32_t GetInt(std::string_view key, int32_t fallback);
   void SetInt(std::string_view key, int32_t value);
+  // Absent, or saved as an integer: the fallback (a wrong type is logged).
+  std::string GetString(std::string_view key, std::string_view fallback);
+  void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   bool HasKey(std::string_view key);
 
