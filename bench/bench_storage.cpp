@@ -1,7 +1,7 @@
-// Cost of a save in the two sync modes of the stores, to back the choice of mode made in
-// store_options.h. Each save is a committed SQLite transaction in WAL mode; `Full` also flushes
-// the log to the disk. The files live under $TMPDIR (else /tmp): run it on the disk the game's
-// data directory is on.
+// Cost of a save to the thread that makes it, in the two sync modes of the stores, to back the
+// choice made in store_options.h: `Background` (the store's own thread writes and syncs it
+// later) and `Full` (written and synced before the save returns). The files live under $TMPDIR
+// (else /tmp): run it on the disk the game's data directory is on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ using hoopcraft::platform::StoreSync;
 using hoopcraft::bench::ScratchDirectory;
 
 StoreSync SyncOf(const benchmark::State& state) {
-  return state.range(0) == 0 ? StoreSync::Normal : StoreSync::Full;
+  return state.range(0) == 0 ? StoreSync::Background : StoreSync::Full;
 }
 
 Logger& QuietLog() {
@@ -53,7 +53,8 @@ void BM_Save(benchmark::State& state) {
   state.counters["slowest_us"] = tookUs.back();
   state.counters["over_1ms"] =
       static_cast<double>(tookUs.end() - std::upper_bound(tookUs.begin(), tookUs.end(), 1000.0));
-  state.SetLabel(SyncOf(state) == StoreSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+  state.SetLabel(SyncOf(state) == StoreSync::Full ? "written by the caller"
+                                                  : "written by the store's thread");
 }
 BENCHMARK(BM_Save)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

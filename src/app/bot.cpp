@@ -14,6 +14,7 @@
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
+#include "platform/storage/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "shooting/shooter.h"
@@ -80,8 +81,11 @@ bool Bot::Play(double stallSeconds) {
       break;
     }
   }
-  // The last level's line waits for the frame after its end.
-  if (!stalled) runner.Step();
+  // The last level's line waits for its save, and for the frame after its end.
+  if (!stalled) {
+    if (auto* store = _engine.Service<platform::PersistentStore>()) store->WaitForDisk();
+    runner.Step();
+  }
   _summary.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (stalled) {
@@ -93,7 +97,7 @@ bool Bot::Play(double stallSeconds) {
 }
 
 bool Bot::Done() const {
-  if (_options.throws > 0 && static_cast<int>(_throws.size()) >= _options.throws) return true;
+  if (_options.throws > 0 && _judgedThrows >= _options.throws) return true;
   return _summary.levelsWon + _summary.levelsLost >= _options.levels;
 }
 
@@ -119,14 +123,36 @@ void Bot::HandleGameState(const std::string& state) {
   (won ? _summary.levelsWon : _summary.levelsLost) += 1;
   // The level ends inside the result of its last throw: its line comes after that throw's.
   const int32_t level = _engine.Assets().Get<platform::Variable<int32_t>>("currentLevel").Value();
-  _levelLineTimer = _engine.Timers().After(
-      0, [this, won, level] { Print(fmt::format("level {} {}", level, won ? "won" : "lost")); });
+  PrintLevelEndWhenSaved(fmt::format("level {} {}", level, won ? "won" : "lost"));
   if (Done()) return;
   // The panel shows a second after the level's end; the button is tapped once it is there.
   _tapTimer = _engine.Timers().After(1.0 + _options.thinkSeconds, [this, won] {
     TapWhile(won ? kNextLevelButton : kRetryButton,
              [this, won] { return InState(won ? GameState::GameComplete : GameState::GameOver); });
   });
+}
+
+void Bot::PrintLevelEndWhenSaved(const std::string& line) {
+  if (_holding) {
+    _heldLines.push_back(line);
+    return;
+  }
+  // The level ends inside its last throw's result, whose line may come after this one: the
+  // level's line waits for the next frame, then for the save, and holds back every line after
+  // it meanwhile.
+  auto* store = _engine.Service<platform::PersistentStore>();
+  _levelLineTimer =
+      _engine.Timers().EveryFrame([this, store, line, first = true](float /*deltaTime*/) mutable {
+        if (first) {
+          first = false;
+          _holding = true;
+          _heldLines.insert(_heldLines.begin(), line);
+        }
+        if (store != nullptr && store->Saving()) return;
+        _holding = false;
+        _levelLineTimer.Dispose();
+        for (const std::string& held : std::exchange(_heldLines, {})) Emit(held);
+      });
 }
 
 void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
@@ -138,7 +164,10 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
   };
   platform::GameObject* control = _engine.Find(path);
   const auto* rect = control ? control->GetComponent<platform::RectTransform>() : nullptr;
-  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive()) {
+  // Like a player who waits for the game to say it has saved, it moves on only once the last
+  // level's line is out: a kill then never takes more than the level end just saved.
+  if (rect == nullptr || !control->ActiveInHierarchy() || _scriptStepper.IsActive() ||
+      _levelLineTimer.IsActive()) {
     again();
     return;
   }
@@ -196,7 +225,8 @@ void Bot::HandleResult(platform::GameObject* ball, bool scored) {
   shot.scored = scored;
   if (scored) ++_summary.baskets;
   _lastProgressFrame = _engine.Time().FrameCount();
-  _throws.push_back(shot);
+  ++_judgedThrows;
+  if (_options.keepThrows) _throws.push_back(shot);
   Print(Describe(shot));
 }
 
@@ -249,7 +279,16 @@ std::string Bot::Describe(const Summary& summary) {
       summary.ThrowsPerSecond());
 }
 
-void Bot::Print(const std::string& line) const {
+void Bot::Print(const std::string& line) {
+  // Behind a level's line that waits for its save, so that the lines keep their order.
+  if (_holding) {
+    _heldLines.push_back(line);
+    return;
+  }
+  Emit(line);
+}
+
+void Bot::Emit(const std::string& line) const {
   if (_print) _print(line);
 }
 

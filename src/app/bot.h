@@ -29,6 +29,10 @@ class PowerBar;
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
 // The strength it aims for is rounded to whole points and kept within what a swipe can give; the
 // strength it reports is the one the power bar raised.
+//
+// Its line for a level's end ("level 7 won") comes once the game's save of that end is written
+// (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
+// it has printed survives a kill of the game, and a kill takes at most the one after it.
 class Bot {
  public:
   struct Options {
@@ -42,6 +46,8 @@ class Bot {
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
+    // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
+    bool keepThrows = true;
   };
 
   struct Throw {
@@ -91,6 +97,9 @@ class Bot {
   using Step = Helpers::StrengthSwipe::Step;
 
   void HandleGameState(const std::string& state);
+  // Prints the level's line once the game has saved its end (it saves inside the state change,
+  // perhaps after this bot has heard it), and holds the lines after it until then.
+  void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
   void HandleGestureEnd(const glm::vec2& strength);
@@ -106,7 +115,8 @@ class Bot {
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
-  void Print(const std::string& line) const;
+  void Print(const std::string& line);
+  void Emit(const std::string& line) const;
 
   platform::Engine& _engine;
   Options _options;
@@ -120,6 +130,7 @@ class Bot {
   Throw _aiming;
   bool _swiping = false;
   int _throwsInLevel = 0;
+  int _judgedThrows = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;
   size_t _scriptStep = 0;
@@ -130,6 +141,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // While a level's line waits for its save: that line first, then every line after it.
+  bool _holding = false;
+  std::vector<std::string> _heldLines;
 };
 
 }  // namespace hoopcraft

@@ -32,7 +32,8 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
   log.OpenFile((_dataDir / "hoopcraft.log").string());
-  InstallServices();
+  if (options.recording == EventRecording::Recent) _engine->Events().SetCapacity(kRecentEvents);
+  InstallServices(options.storeSync);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
@@ -54,10 +55,11 @@ platform::GraphicsOptions GameApp::Headless() {
   return options;
 }
 
-void GameApp::InstallServices() {
+void GameApp::InstallServices(platform::StoreSync storeSync) {
   platform::Engine& engine = *_engine;
-  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log()));
-  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log()));
+  const platform::StoreOptions stores{storeSync};
+  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
+  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));

@@ -8,6 +8,7 @@
 #include "app/shot_advisor.h"
 #include "platform/app/engine.h"
 #include "platform/app/graphics.h"
+#include "platform/storage/store_options.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
 
@@ -27,13 +28,27 @@ namespace hoopcraft {
 //   game.RunFrames(10);
 class GameApp {
  public:
+  // What the engine's recorder keeps of the events (log lines, states, sounds...).
+  enum class EventRecording {
+    // The newest 100,000: what the automation console and tests read.
+    Full,
+    // The newest few hundred, so that a long session (the windowed game, the bot) does not grow
+    // with play.
+    Recent,
+  };
+
   struct Options {
     Content content;
     // Must exist; DataDirectory::Prepare makes it.
     std::filesystem::path dataDir;
     uint64_t seed = 1;
     bool logToStderr = true;
+    EventRecording recording = EventRecording::Full;
+    // Where saves wait for the disk: on the store's own thread unless a benchmark compares.
+    platform::StoreSync storeSync = platform::StoreSync::Background;
   };
+
+  static constexpr size_t kRecentEvents = 256;
 
   // Headless by default: the null renderer, on a 1080×1920 screen. A window that cannot be
   // opened throws platform::DisplayError.
@@ -66,7 +81,7 @@ class GameApp {
   std::string Summary();
 
  private:
-  void InstallServices();
+  void InstallServices(platform::StoreSync storeSync);
   void InstallSoundAndHaptics();
 
   std::filesystem::path _dataDir;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/automation_console.h"
 #include "app/bot.h"
 #include "app/data_directory.h"
+#include "app/data_directory_lock.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "platform/app/window.h"
@@ -179,7 +181,8 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   try {
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.window.size = flags.windowSize;
-    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true},
+    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true,
+                                             hoopcraft::GameApp::EventRecording::Recent},
                  graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
@@ -198,8 +201,12 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   hoopcraft::Bot::Options options;
   options.skill = flags.skill;
   options.levels = flags.levels;
-  hoopcraft::Bot bot(game.GetEngine(), options,
-                     [](const std::string& line) { fmt::print("{}\n", line); });
+  options.keepThrows = false;
+  // A line at a time, so that whoever reads the pipe sees each level end as it is printed.
+  hoopcraft::Bot bot(game.GetEngine(), options, [](const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+  });
   const bool played = bot.Play();
   fmt::print("{}\n", hoopcraft::Bot::Describe(bot.Result()));
   return played ? 0 : kBotStalled;
@@ -207,7 +214,10 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
-  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true});
+  // Only the console reads the recorded events back.
+  const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
+                                          : hoopcraft::GameApp::EventRecording::Recent;
+  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true, recording});
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -289,6 +299,14 @@ int Run(const Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\n", dataDir.error);
     return kUsageError;
   }
+  // Held until the game ends: a second game on the same directory would overwrite this one's
+  // progress.
+  const auto lock = hoopcraft::DataDirectoryLock::Acquire(dataDir.path);
+  if (!lock.Error().empty()) {
+    fmt::print(stderr, "hoopcraft: {}\n", lock.Error());
+    return kUsageError;
+  }
+  if (!lock.Warning().empty()) fmt::print(stderr, "hoopcraft: warning: {}\n", lock.Warning());
   if (!flags.headless) return RunWindowed(flags, std::move(*content), dataDir.path);
   return RunHeadless(flags, std::move(*content), dataDir.path);
 }

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/haptics/haptics.h"
 #include "platform/storage/persistent_store.h"
+#include "platform/storage/save_batch.h"
 
 namespace hoopcraft {
 
@@ -31,6 +32,10 @@ int32_t IndexOf(int32_t number) {
 int32_t SaturateToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
+}
+
+int32_t SaturatingIncrement(int32_t value) {
+  return value < std::numeric_limits<int32_t>::max() ? value + 1 : value;
 }
 
 }  // namespace
@@ -100,6 +105,14 @@ void GameManager::OnStart() {
   // The "Init" of start-up came before this and is not seen here.
   UntilDestroyed(
       gameState->Observe([this](const std::string& state) { HandleOnGameStateChanged(state); }));
+  // The level's referee counts each basket before it decides the level, whichever of it and
+  // this manager hears the ball first; its count starts again at a miss when the level must be
+  // scored in a row, so every rise by one is a basket of this level.
+  UntilDestroyed(scoredShootCountInOneLevel->ObserveWithHistory(
+      [this](const int32_t& count, const int32_t& previous) {
+        if (int64_t{count} == int64_t{previous} + 1)
+          _basketsInLevel = SaturatingIncrement(_basketsInLevel);
+      }));
 }
 
 void GameManager::OnDestroy() {
@@ -138,6 +151,20 @@ void GameManager::LoadCurrentZoneAndLevel() {
 }
 
 void GameManager::HandleNextLevelButtonClicked() {
+  const auto [zone, level] = NextLevel();
+  currentZone->SetValue(zone);
+  // When the level changes, its observers run inside this write, this manager's own first: the
+  // new level's objects and "Init" come while `currentLevel` still holds the old number.
+  currentZoneLevel->SetValue(level);
+  // The win was saved when the level was won; this covers an advance without a win.
+  platform::SaveBatch progress;
+  AddProgress(progress, {zone, level});
+  Store().Save(progress);
+  CalculateCurrentLevel();
+  LoadCurrentZoneAndLevel();
+}
+
+GameManager::Progress GameManager::NextLevel() const {
   // The zone number is inside the content after start-up; the upper bound only guards against
   // a foreign write of `currentZone`.
   size_t zoneIndex = std::min(static_cast<size_t>(IndexOf(currentZone->Value())), zones.size() - 1);
@@ -146,16 +173,12 @@ void GameManager::HandleNextLevelButtonClicked() {
     levelIndex = 0;
     zoneIndex = zoneIndex + 1 > zones.size() - 1 ? 0 : zoneIndex + 1;
   }
-  const int32_t zone = static_cast<int32_t>(zoneIndex) + 1;
-  const int32_t level = levelIndex + 1;
-  currentZone->SetValue(zone);
-  // When the level changes, its observers run inside this write, this manager's own first: the
-  // new level's objects and "Init" come while `currentLevel` still holds the old number.
-  currentZoneLevel->SetValue(level);
-  Store().SaveInt(DataKeys::CurrentZone, zone);
-  Store().SaveInt(DataKeys::CurrentZoneLevel, level);
-  CalculateCurrentLevel();
-  LoadCurrentZoneAndLevel();
+  return {static_cast<int32_t>(zoneIndex) + 1, levelIndex + 1};
+}
+
+void GameManager::AddProgress(platform::SaveBatch& batch, Progress progress) {
+  batch.SaveInt(DataKeys::CurrentZone, progress.zone)
+      .SaveInt(DataKeys::CurrentZoneLevel, progress.level);
 }
 
 // ---- Counters and statistics ---------------------------------------------------------------
@@ -164,6 +187,7 @@ void GameManager::ResetLevelSpecificValues() {
   scoredShootCountInOneLevel->SetValue(0);
   missedShootCountInOneLevel->SetValue(0);
   allShootCountInOneLevel->SetValue(0);
+  _basketsInLevel = 0;
 }
 
 void GameManager::HandleOnShoot(platform::GameObject* /*ball*/) {
@@ -182,10 +206,17 @@ void GameManager::HandleOnMissedTheShot(platform::GameObject* /*ball*/) {
 
 void GameManager::HandleOnGameStateChanged(const std::string& state) {
   if (state == GameState::Init) ResetLevelSpecificValues();
-  if (state == GameState::GameOver || state == GameState::GameComplete) {
-    CalculateGameStatistics();
-    PlayLevelEndHaptic(state);
+  const bool levelEnd = state == GameState::GameOver || state == GameState::GameComplete;
+  // Coming back to a level's end from the options or the pause is not another end; any other
+  // state leaves the end behind.
+  if (!levelEnd) {
+    if (state != GameState::Paused) _levelEnded = false;
+    return;
   }
+  if (_levelEnded) return;
+  _levelEnded = true;
+  CalculateGameStatistics();
+  PlayLevelEndHaptic(state);
 }
 
 void GameManager::PlayLevelEndHaptic(const std::string& state) {
@@ -200,14 +231,21 @@ void GameManager::CalculateGameStatistics() {
   const int64_t allTimeShots = Store().LoadInt(DataKeys::AllTimeArcadeShootCount, 0);
   const int64_t levelShots = allShootCountInOneLevel->Value();
   const int64_t allTimeBaskets = Store().LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, 0);
-  const int64_t levelBaskets = scoredShootCountInOneLevel->Value();
+  // Every basket of the level, also those before a miss broke a streak.
+  const int64_t levelBaskets = _basketsInLevel;
   const int32_t current = Percentage(levelBaskets, levelShots);
   const int32_t allTime = Percentage(allTimeBaskets + levelBaskets, allTimeShots + levelShots);
   currentGameShootPercentage->SetValue(current);
   allTimeArcadeShootPercentage->SetValue(allTime);
-  Store().SaveInt(DataKeys::AllTimeArcadeShootCount, SaturateToInt32(allTimeShots + levelShots));
-  Store().SaveInt(DataKeys::AllTimeArcadeSuccessShootCount,
-                  SaturateToInt32(allTimeBaskets + levelBaskets));
+  // The level's end is one save: its statistics and, for a win, the level to play next (the
+  // session itself advances only on NEXT LEVEL, so that the panel names the level just won), so
+  // that a game closed on the panel starts at the next level.
+  platform::SaveBatch levelEnd;
+  levelEnd.SaveInt(DataKeys::AllTimeArcadeShootCount, SaturateToInt32(allTimeShots + levelShots))
+      .SaveInt(DataKeys::AllTimeArcadeSuccessShootCount,
+               SaturateToInt32(allTimeBaskets + levelBaskets));
+  if (gameState->Value() == GameState::GameComplete) AddProgress(levelEnd, NextLevel());
+  Store().Save(levelEnd);
 }
 
 void GameManager::InitStatisticsVariables() {

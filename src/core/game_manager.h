@@ -16,13 +16,18 @@ class ZoneSettings;
 
 namespace platform {
 class PersistentStore;
-}
+class SaveBatch;
+}  // namespace platform
 
 // Owns progression. On load it applies the start-up settings, restores the saved zone and
 // level, switches on that zone's and level's objects and enters "Init"; during play it keeps
 // the shot counters; at each level end it updates the accuracy statistics and plays a haptic;
 // it advances to the next level (wrapping across zones and back to the first) and restarts
 // the current one on request. It talks to the rest of the game only through shared assets.
+//
+// Saves: each level end is one transaction (the all-time totals of every throw and basket and,
+// for a win, the level to play next); the advance on NEXT LEVEL saves the zone and level
+// together.
 //
 // Services used: platform::PersistentStore (required), platform::Haptics and
 // platform::AudioMixer (skipped when the engine has none).
@@ -71,11 +76,25 @@ class GameManager : public platform::ComponentOf<GameManager> {
   void HandleOnGameStateChanged(const std::string& state);
 
  private:
+  struct Progress {
+    int32_t zone;
+    int32_t level;
+  };
+
+  // Where the next-level advance leads from the current zone and level.
+  Progress NextLevel() const;
+  static void AddProgress(platform::SaveBatch& batch, Progress progress);
   void ApplyStartUpSettings();
   void RestoreProgress();
   void PlayLevelEndHaptic(const std::string& state);
   platform::PersistentStore& Store() const;
   int32_t LevelCount(size_t zoneIndex) const;
+
+  // Every basket of the level in play (the level's own count starts again at a miss when the
+  // level must be scored in a row).
+  int32_t _basketsInLevel = 0;
+  // The level in play has ended and its end is saved; until a state other than a pause.
+  bool _levelEnded = false;
 };
 
 }  // namespace hoopcraft

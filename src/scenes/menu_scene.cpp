@@ -3,6 +3,8 @@
 #include "core/game_over_menu.h"
 #include "core/menu_button.h"
 #include "core/ui_manager.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/storage/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -38,6 +40,21 @@ void WireManager(UiManager& manager, const AssetWiring& wire) {
   manager.onNextLevelButtonClicked = wire.Channel<void>("onNextLevelButtonClicked");
   manager.onRestartLevelButtonClicked = wire.Channel<void>("onRestartLevelButtonClicked");
   manager.gameState = wire.Variable<std::string>("gameState");
+}
+
+// Whether the session's progress reaches the disk: not when a store plays from memory (a
+// read-only save, or no usable file).
+bool ProgressIsSaved(platform::Engine& engine) {
+  const auto* save = engine.Service<platform::PersistentStore>();
+  const auto* prefs = engine.Service<platform::PreferenceStore>();
+  return (save == nullptr || save->IsPersistent()) && (prefs == nullptr || prefs->IsPersistent());
+}
+
+// Small, at the foot of the menu, for the whole session: play goes on, but keeps nothing.
+void AddSaveWarning(UiKit& kit, GameObject& panel) {
+  GameObject& note = kit.Placed("SaveWarning", panel, {0.5f, 0}, {760, 90}, {0, 150});
+  note.AddComponent<platform::Image>(Palette::shade, platform::Sprite::RoundedRect(45));
+  kit.Stretched("Text", note).AddComponent<platform::TextLabel>("progress can't be saved", 46);
 }
 
 }  // namespace
@@ -93,6 +110,8 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
   kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play, "TAP TO PLAY",
            Palette::orange);
+
+  if (!ProgressIsSaved(root.GetEngine())) AddSaveWarning(kit, panel);
 
   auto& menu = panel.AddComponent<MainMenu>();
   menu.levelNumber = &levelText;

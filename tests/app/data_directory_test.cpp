@@ -1,12 +1,17 @@
 #include "app/data_directory.h"
 
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/data_directory_lock.h"
+#include "app/hoopcraft_process.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft {
@@ -56,6 +61,30 @@ TEST(DataDirectoryTest, PrepareCreatesAMissingDirectoryAndRefusesAFile) {
   EXPECT_NE(under.error.find("cannot be created"), std::string::npos) << under.error;
 
   EXPECT_FALSE(DataDirectory::Prepare(std::nullopt, {}).Ok());
+}
+
+// Two games on one directory would overwrite each other's progress: the second is refused in
+// one line, whoever holds the lock (here this test's process), and plays once it is free.
+TEST(DataDirectoryLockTest, ASecondGameOnTheSameDirectoryIsRefusedInOneLine) {
+  testing::TempDir dir;
+  const std::vector<std::string> game = {"--headless", "--frames", "1", "--data-dir",
+                                         dir.Path().string()};
+  {
+    DataDirectoryLock held = DataDirectoryLock::Acquire(dir.Path());
+    ASSERT_TRUE(held.Held()) << held.Error();
+    EXPECT_FALSE(DataDirectoryLock::Acquire(dir.Path()).Held()) << "not even in one process";
+
+    const auto refused = testing::RunHoopcraft(game);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, fmt::format("hoopcraft: data directory {} is in use by another game "
+                                       "(process {}); close it first, or give this one another "
+                                       "--data-dir\n",
+                                       dir.Path().string(), ::getpid()));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "save.db")) << "it touched nothing";
+  }
+  const auto played = testing::RunHoopcraft(game);
+  EXPECT_EQ(played.status, 0) << played.err;
 }
 
 }  // namespace

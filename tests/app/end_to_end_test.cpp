@@ -12,6 +12,7 @@
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
+#include "platform/ui/text_label.h"
 #include "scenes/content_loader.h"
 #include "support/temp_dir.h"
 
@@ -125,6 +126,65 @@ TEST(EndToEndTest, TheGameResumesTheSavedLevelCountsTheShotsAndSavesEachLevelEnd
   EXPECT_EQ(next["currentLevel"], 11);
   const std::string log = testing::ReadAll(data / "hoopcraft.log");
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+// The level-complete card names the level just won and the session advances on its button,
+// but the win is saved as the level is won: a game closed on the card starts at the next level.
+TEST(EndToEndTest, AWinIsSavedAsTheLevelIsWonSoAGameClosedOnTheCardGoesOn) {
+  testing::TempDir dir;
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(data);
+  {
+    PlayedGame played(data);
+    played.Play("BBB");  // the first level asks for 3 baskets
+    ASSERT_EQ(played.State().Value(), GameState::GameComplete);
+    played.game.RunFrames(90);  // the card shows a second after the level's end
+    const platform::GameObject* card = played.game.GetEngine().Find("UI/GameCompleteMenu");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->ActiveInHierarchy());
+    EXPECT_EQ(played.Int("currentLevel"), 1) << "the card names the level just won";
+    EXPECT_EQ(played.Int("currentZoneLevel"), 1);
+  }
+  const nlohmann::json closedOnTheCard = RunFrames(data, 10);
+  EXPECT_EQ(closedOnTheCard["gameState"], GameState::Init);
+  EXPECT_EQ(closedOnTheCard["currentZoneLevel"], 2);
+  EXPECT_EQ(closedOnTheCard["currentLevel"], 2);
+
+  // Pressing NEXT LEVEL after the win was saved moves one level on, not two.
+  {
+    PlayedGame played(data);
+    played.Play("BBBB");  // the second level asks for 4
+    ASSERT_EQ(played.State().Value(), GameState::GameComplete);
+    played.Next();
+    EXPECT_EQ(played.Int("currentLevel"), 3);
+  }
+  EXPECT_EQ(RunFrames(data, 1)["currentLevel"], 3);
+}
+
+// A save.db that is a link to nowhere cannot be written: the store plays from memory, and the
+// player is told so on the main menu as well as in the log.
+TEST(EndToEndTest, AStoreThatCannotSaveSaysSoOnTheMainMenu) {
+  testing::TempDir dir;
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(data);
+  auto warning = [](PlayedGame& played) {
+    return played.game.GetEngine().Find("UI/MainMenu/SaveWarning/Text");
+  };
+  {
+    PlayedGame saving(data);
+    EXPECT_EQ(warning(saving), nullptr) << "nothing to say while saves work";
+  }
+  std::filesystem::remove(data / "save.db");
+  std::filesystem::create_symlink(dir.Path() / "nowhere" / "save.db", data / "save.db");
+  PlayedGame played(data);
+  const platform::GameObject* note = warning(played);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->ActiveInHierarchy());
+  const auto* text = note->GetComponent<platform::TextLabel>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "progress can't be saved");
+  EXPECT_THAT(testing::ReadAll(data / "hoopcraft.log"),
+              ::testing::HasSubstr("progress can't be saved"));
 }
 
 TEST(EndToEndTest, ASaveBeyondASmallerContentFilePlaysItsLastLevelAndKeepsTheSave) {

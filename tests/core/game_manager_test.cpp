@@ -12,15 +12,18 @@
 #include "core/zone_settings.h"
 #include "platform/shared/value_list.h"
 #include "support/game_world.h"
+#include "support/store_faults.h"
 
 namespace hoopcraft {
 namespace {
 
 using Constants::DataKeys;
 using Constants::GameState;
+using ::testing::Contains;
 using testing::CourtsOf;
 using ::testing::ElementsAre;
 using testing::GameWorld;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 struct ZoneLevel {
@@ -194,6 +197,9 @@ TEST(GameManagerAdvanceTest, NextGoesToTheNextLevelAcrossZoneEndsAndWrapsToTheFi
     SaveProgress(world, each.from);
     world.LoadAndStart();
     world.State().SetValue(GameState::GameComplete);
+    EXPECT_EQ(Text(Saved(world)), Text(each.to)) << "the win is saved as the level is won";
+    EXPECT_EQ(Text(Current(world)), Text(each.from)) << "the session advances on the button";
+    EXPECT_THAT(world.ActiveLevels(), ElementsAre(Text(each.from)));
 
     world.Raise("onNextLevelButtonClicked");
     EXPECT_EQ(Text(Current(world)), Text(each.to));
@@ -233,7 +239,7 @@ TEST(GameManagerAdvanceTest, AZoneOfOneLevelAdvancesThroughTheExplicitReload) {
   EXPECT_EQ(world.State().Value(), GameState::Init);
 }
 
-TEST(GameManagerAdvanceTest, LaterObserversOfTheLevelSeeTheNewLevelInInitBeforeItIsSaved) {
+TEST(GameManagerAdvanceTest, LaterObserversOfTheLevelSeeTheNewLevelInInitWithTheOldOverallLevel) {
   GameWorld world(CourtsOf({3, 4}));
   world.LoadAndStart();
   world.State().SetValue(GameState::GameComplete);
@@ -243,11 +249,10 @@ TEST(GameManagerAdvanceTest, LaterObserversOfTheLevelSeeTheNewLevelInInitBeforeI
     seen.push_back("state " + world.State().Value());
     seen.push_back("overall " + std::to_string(world.Int("currentLevel").Value()));
     seen.push_back("active " + world.ActiveLevels().at(0));
-    seen.push_back("saved " + std::to_string(world.Store().LoadInt(DataKeys::CurrentZoneLevel, 0)));
   });
 
   world.Raise("onNextLevelButtonClicked");
-  EXPECT_THAT(seen, ElementsAre("level 2", "state Init", "overall 1", "active 1/2", "saved 0"));
+  EXPECT_THAT(seen, ElementsAre("level 2", "state Init", "overall 1", "active 1/2"));
   EXPECT_EQ(world.Int("currentLevel").Value(), 2);
   EXPECT_THAT(world.States(), ElementsAre(GameState::GameComplete, GameState::Init));
 }
@@ -368,7 +373,89 @@ TEST(GameManagerStatisticsTest, ALevelEndComputesBothAccuraciesAndAddsTheLevelTo
                 each.savedShots + each.shots);
       EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, -1),
                 each.savedBaskets + each.baskets);
+      EXPECT_EQ(world.Store().HasKey(DataKeys::CurrentZoneLevel), end == GameState::GameComplete)
+          << "only a win moves the saved progress";
     }
+  }
+}
+
+// A level scored in a row starts its count again at each miss; the statistics still count
+// every basket. The first level's referee hears a ball before the manager does and a later
+// level's after it, so both are played.
+TEST(GameManagerStatisticsTest, EveryBasketCountsAlsoWhenAMissBrokeTheStreak) {
+  GameWorld world(CourtsOf({2}, {3, true, 0}));
+  world.LoadAndStart();
+  int savedShots = 0;
+  int savedBaskets = 0;
+  for (int level = 1; level <= 2; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    world.State().SetValue(GameState::GameStarted);
+    for (const char* result :
+         {"onScoredTheShot", "onScoredTheShot", "onMissedTheShot", "onScoredTheShot",
+          "onMissedTheShot", "onScoredTheShot", "onScoredTheShot", "onScoredTheShot"}) {
+      world.Throw("onShoot");
+      world.Throw(result);
+    }
+    ASSERT_EQ(world.State().Value(), GameState::GameComplete);
+    savedShots += 8;
+    savedBaskets += 6;
+    EXPECT_EQ(world.Int("currentGameShootPercentage").Value(), 75);
+    EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeShootCount, -1), savedShots);
+    EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, -1), savedBaskets);
+    world.Raise("onNextLevelButtonClicked");
+  }
+}
+
+TEST(GameManagerStatisticsTest, ComingBackToTheLevelEndFromAPauseIsNotAnotherEnd) {
+  GameWorld world(CourtsOf({3}, {10, false, 0}));
+  world.LoadAndStart();
+  world.State().SetValue(GameState::GameStarted);
+  world.Throw("onShoot", 4);
+  world.Throw("onScoredTheShot", 3);
+  world.State().SetValue(GameState::GameComplete);
+  world.State().SetValue(GameState::Paused);
+  world.State().SetValue(GameState::GameComplete);
+  EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeShootCount, -1), 4);
+  EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, -1), 3);
+  EXPECT_THAT(world.Recorded("haptic", "pattern"), ElementsAre("success"));
+
+  // The next level's end counts again.
+  world.Raise("onNextLevelButtonClicked");
+  world.State().SetValue(GameState::GameStarted);
+  world.Throw("onShoot", 2);
+  world.State().SetValue(GameState::GameOver);
+  EXPECT_EQ(world.Store().LoadInt(DataKeys::AllTimeArcadeShootCount, -1), 6);
+}
+
+// A store that fails part-way through the level end's save keeps every old value: the totals
+// are not torn from each other nor from the progress.
+TEST(GameManagerStatisticsTest, ALevelEndIsOneSaveThatLandsWholeOrNotAtAll) {
+  for (const std::string& failing :
+       {DataKeys::AllTimeArcadeSuccessShootCount, DataKeys::CurrentZoneLevel}) {
+    SCOPED_TRACE(failing);
+    GameWorld world(CourtsOf({3}, {10, false, 0}));
+    SaveProgress(world, {1, 2});
+    world.Store().SaveInt(DataKeys::AllTimeArcadeShootCount, 40);
+    world.Store().SaveInt(DataKeys::AllTimeArcadeSuccessShootCount, 30);
+    world.LoadAndStart();
+    world.Store().WaitForDisk();
+    testing::BreakSavesOf(world.dir.Path() / "save.db", failing);
+    world.State().SetValue(GameState::GameStarted);
+    world.Throw("onShoot", 5);
+    world.Throw("onScoredTheShot", 4);
+    world.State().SetValue(GameState::GameComplete);
+    world.Store().WaitForDisk();
+    EXPECT_THAT(world.Recorded("log", "line"), Contains(HasSubstr("disk I/O fault")));
+    EXPECT_THAT(world.Recorded("log", "level"), Contains("error").Times(1));
+
+    // What the next game finds in the file.
+    platform::Logger quiet;
+    quiet.SetStderrEnabled(false);
+    auto file = platform::PersistentStore::Open(world.dir.Path() / "save.db", quiet);
+    EXPECT_EQ(file->LoadInt(DataKeys::AllTimeArcadeShootCount, -1), 40);
+    EXPECT_EQ(file->LoadInt(DataKeys::AllTimeArcadeSuccessShootCount, -1), 30);
+    EXPECT_EQ(file->LoadInt(DataKeys::CurrentZone, -1), 1);
+    EXPECT_EQ(file->LoadInt(DataKeys::CurrentZoneLevel, -1), 2);
   }
 }
 

@@ -1,8 +1,18 @@
 #include "platform/storage/persistent_store.h"
 
+#include <vector>
+
 #include "platform/storage/store_database.h"
 
 namespace hoopcraft::platform {
+
+namespace {
+
+void WriteOne(StoreDatabase& database, const StoreDatabase::Row& row) {
+  database.Write({&row, 1});
+}
+
+}  // namespace
 
 struct PersistentStore::Impl {
   std::unique_ptr<StoreDatabase> database;
@@ -42,19 +52,35 @@ std::string PersistentStore::LoadString(std::string_view key, std::string_view f
 }
 
 void PersistentStore::SaveInt(std::string_view key, int32_t value) {
-  _impl->database->SaveInteger(key, StoreValueType::Int32, value);
+  WriteOne(*_impl->database, {key, StoreValueType::Int32, value, {}});
 }
 
 void PersistentStore::SaveInt64(std::string_view key, int64_t value) {
-  _impl->database->SaveInteger(key, StoreValueType::Int64, value);
+  WriteOne(*_impl->database, {key, StoreValueType::Int64, value, {}});
 }
 
 void PersistentStore::SaveBool(std::string_view key, bool value) {
-  _impl->database->SaveInteger(key, StoreValueType::Bool, value ? 1 : 0);
+  WriteOne(*_impl->database, {key, StoreValueType::Bool, value ? 1 : 0, {}});
 }
 
 void PersistentStore::SaveString(std::string_view key, std::string_view value) {
-  _impl->database->SaveString(key, value);
+  WriteOne(*_impl->database, {key, StoreValueType::String, 0, value});
+}
+
+void PersistentStore::Save(const SaveBatch& batch) {
+  std::vector<StoreDatabase::Row> rows;
+  rows.reserve(batch.Entries().size());
+  for (const SaveBatch::Entry& entry : batch.Entries())
+    rows.push_back({entry.key, entry.type, entry.integer, entry.text});
+  _impl->database->Write(rows);
+}
+
+bool PersistentStore::Saving() {
+  return _impl->database->Writing();
+}
+
+void PersistentStore::WaitForDisk() {
+  _impl->database->WaitForDisk();
 }
 
 bool PersistentStore::HasKey(std::string_view key) {

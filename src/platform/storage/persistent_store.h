@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/app/engine.h"
+#include "platform/storage/save_batch.h"
 #include "platform/storage/store_options.h"
 #include "platform/storage/store_value_type.h"
 
@@ -15,11 +16,19 @@ namespace hoopcraft::platform {
 
 // The typed key/value store of the player's progress and settings (save.db).
 //
-// - A save is durable when it returns.
+// - Loads are answered from memory: the values are read when the store opens.
+// - Each save is one transaction, written to the disk by a thread of the store's own a moment
+//   after the save returns (StoreSync::Background, store_options.h): the game never waits for
+//   the disk. Once written (Saving() false) it survives a kill of the game and a power cut; a
+//   kill or a power cut takes at most the saves of the last half second.
+// - Saves that belong together go in one SaveBatch: all of them land, or none. A save that
+//   fails is logged, and the file keeps its old values.
 // - A missing file is an empty store. A corrupt, foreign or unreadable file is moved aside
-//   under a new name (logged with both paths) and a fresh store starts; when no file can be
+//   under a new name (logged with both paths) and a fresh store starts. A file the game may
+//   only read is played from a copy in memory and left as it is (logged). When no file can be
 //   created either, the store lives in memory for the session (logged).
-// - A key saved with one type and loaded as another reads as the default (logged).
+// - A key saved with one type and loaded as another reads as the default (logged); the first
+//   save over such a value first keeps it in the file's table `set_aside` (logged).
 class PersistentStore : public EngineService {
  public:
   // Opens (or creates) the store file.
@@ -37,6 +46,14 @@ class PersistentStore : public EngineService {
   void SaveInt64(std::string_view key, int64_t value);
   void SaveBool(std::string_view key, bool value);
   void SaveString(std::string_view key, std::string_view value);
+  // Every value of the batch in one transaction.
+  void Save(const SaveBatch& batch);
+  // Whether saves made so far are still on their way to the disk. What waits for a save to be
+  // safe (the bot's line at a level end) waits until this is false.
+  bool Saving();
+  // Blocks until every save so far is on the disk. The game never needs to: closing the store
+  // does it.
+  void WaitForDisk();
 
   bool HasKey(std::string_view key);
   // The type the key was saved with, so that a reader that knows no schema (the automation
@@ -45,7 +62,8 @@ class PersistentStore : public EngineService {
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;
-  // False when no file could be used or created and the store lives in memory (logged).
+  // False when the store plays from memory, because its file may only be read or no file could
+  // be used or created (logged): progress can't be saved.
   bool IsPersistent() const;
 
  private:

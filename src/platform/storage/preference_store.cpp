@@ -28,7 +28,8 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t fallback) {
 }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
-  _impl->database->SaveInteger(key, StoreValueType::Int32, value);
+  const StoreDatabase::Row row{key, StoreValueType::Int32, value, {}};
+  _impl->database->Write({&row, 1});
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) {

@@ -32,7 +32,7 @@ class PreferenceStore : public EngineService {
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;
-  // False when no file could be used or created and the store lives in memory (logged).
+  // False when the store plays from memory: a file it may only read, or none at all (logged).
   bool IsPersistent() const;
 
  private:

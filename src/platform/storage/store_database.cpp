@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "platform/storage/store_file.h"
+#include "platform/storage/store_writer.h"
 
 namespace hoopcraft::platform {
 
@@ -19,15 +19,15 @@ namespace {
 // Long enough to ride out another game process's checkpoint, short enough not to hang start-up.
 constexpr int kBusyTimeoutMs = 2000;
 
-constexpr const char* kCreateSchema =
+constexpr const char* kCreateEntries =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
     "WITHOUT ROWID";
-constexpr const char* kSelect = "SELECT type, value FROM entries WHERE key = ?1";
-constexpr const char* kUpsert =
-    "INSERT INTO entries(key, type, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
-constexpr const char* kExists = "SELECT 1 FROM entries WHERE key = ?1";
+// Rows a save would have replaced although they could not be read: kept for the player (or a
+// support person) to recover by hand. The same row is kept once.
+constexpr const char* kCreateSetAside =
+    "CREATE TABLE IF NOT EXISTS set_aside(key TEXT NOT NULL, type TEXT, value, "
+    "set_aside_at TEXT NOT NULL, UNIQUE(key, type, value))";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM entries";
 
 struct CloseDatabase {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -38,38 +38,28 @@ struct FinalizeStatement {
 using DatabaseHandle = std::unique_ptr<sqlite3, CloseDatabase>;
 using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// Leaves a statement ready for its next use whichever way the caller returns.
-class ResetOnExit {
- public:
-  explicit ResetOnExit(sqlite3_stmt* statement) : _statement(statement) {}
-  ~ResetOnExit() {
-    sqlite3_reset(_statement);
-    sqlite3_clear_bindings(_statement);
-  }
-  ResetOnExit(const ResetOnExit&) = delete;
-  ResetOnExit& operator=(const ResetOnExit&) = delete;
-
- private:
-  sqlite3_stmt* _statement;
+// Why a file could not be used, and whose fault it is.
+enum class Fault {
+  File,          // the file is unusable: it is set aside
+  Circumstance,  // busy, out of memory or disk: the file is left where it is
+  ReadOnly,      // the game may read the file but not write it
 };
 
-// Why a connection could not be had. `fileAtFault` is false for conditions that say nothing
-// about the file (busy, out of memory or disk): such a file is left where it is.
 struct OpenFailure {
   std::string problem;
-  bool fileAtFault = true;
+  Fault fault = Fault::File;
 };
 
-bool BlamesFile(int code) {
+Fault FaultOf(int code) {
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_FULL:
     case SQLITE_INTERRUPT:
-      return false;
+      return Fault::Circumstance;
     default:
-      return true;
+      return Fault::File;
   }
 }
 
@@ -78,12 +68,7 @@ OpenFailure Failure(sqlite3* db, int code, std::string_view doing) {
   bool damaged = (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
   std::string problem = damaged ? fmt::format("is damaged ({})", message)
                                 : fmt::format("cannot be {} ({})", doing, message);
-  return {std::move(problem), BlamesFile(code)};
-}
-
-bool BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8) == SQLITE_OK;
+  return {std::move(problem), FaultOf(code)};
 }
 
 bool FitsType(StoreValueType type, int64_t value) {
@@ -98,34 +83,15 @@ bool FitsType(StoreValueType type, int64_t value) {
   }
 }
 
-std::string_view ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-              : std::string_view();
-}
-
-}  // namespace
-
-struct StoreConnection {
-  DatabaseHandle db;
-  StatementHandle select;
-  StatementHandle upsert;
-  StatementHandle erase;
-  StatementHandle exists;
-};
-
-namespace {
-
-using ConnectionHandle = std::unique_ptr<StoreConnection>;
-
-// Either a working connection or what stopped it.
+// A connection to a file that passed, and everything it holds; or what stopped it.
 struct Attempt {
-  ConnectionHandle connection;
+  DatabaseHandle db;
+  StoreDatabase::Values values;
   OpenFailure failure;
 };
 
 Attempt Failed(OpenFailure failure) {
-  return {nullptr, std::move(failure)};
+  return {nullptr, {}, std::move(failure)};
 }
 
 int Exec(sqlite3* db, const char* sql) {
@@ -143,7 +109,8 @@ std::optional<std::string> Pragma(sqlite3* db, const char* sql, int& code) {
   if (code == SQLITE_DONE) return std::string();
   if (code != SQLITE_ROW) return std::nullopt;
   code = SQLITE_OK;
-  return std::string(ColumnText(raw, 0));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+  return std::string(text ? text : "");
 }
 
 std::optional<OpenFailure> CheckMarks(sqlite3* db) {
@@ -171,71 +138,107 @@ std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
   return std::nullopt;
 }
 
-std::optional<OpenFailure> Configure(sqlite3* db, const StoreOptions& options) {
+// Every row of the key/value table; reading it also checks that the table is there.
+std::optional<OpenFailure> ReadAll(sqlite3* db, StoreDatabase::Values& values) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
+  StatementHandle select(raw);
+  if (code != SQLITE_OK) return Failure(db, code, "read as a store");
+  while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (key != nullptr) values[key] = StoredValue::FromColumns(raw, 1);
+  }
+  if (code != SQLITE_DONE) return Failure(db, code, "read");
+  return std::nullopt;
+}
+
+// Every save is flushed to the disk before its transaction counts as written: the writer's
+// thread waits for the disk, never the game's.
+std::optional<OpenFailure> Configure(sqlite3* db) {
   int code = SQLITE_OK;
   std::optional<std::string> mode = Pragma(db, "PRAGMA journal_mode=WAL", code);
   if (!mode) return Failure(db, code, "written");
   if (*mode != "wal")
     return OpenFailure{fmt::format("cannot keep a write-ahead log (journal mode {})", *mode)};
-  const char* sync =
-      options.sync == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-  code = Exec(db, sync);
+  code = Exec(db, "PRAGMA synchronous=FULL");
+  if (code == SQLITE_OK) code = Exec(db, kCreateSetAside);
   if (code != SQLITE_OK) return Failure(db, code, "configured");
-  return std::nullopt;
-}
-
-std::optional<OpenFailure> Prepare(StoreConnection& connection) {
-  std::pair<StatementHandle*, const char*> statements[] = {{&connection.select, kSelect},
-                                                           {&connection.upsert, kUpsert},
-                                                           {&connection.erase, kDelete},
-                                                           {&connection.exists, kExists}};
-  for (auto [handle, sql] : statements) {
-    sqlite3_stmt* raw = nullptr;
-    int code =
-        sqlite3_prepare_v3(connection.db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    handle->reset(raw);
-    if (code != SQLITE_OK) return Failure(connection.db.get(), code, "read as a store");
-  }
   return std::nullopt;
 }
 
 Attempt Connect(const std::string& name, int flags) {
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-  auto connection = std::make_unique<StoreConnection>();
-  connection->db.reset(raw);
+  DatabaseHandle db(raw);
   if (code != SQLITE_OK) return Failed(Failure(raw, code, "opened"));
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  return {std::move(connection), {}};
+  return {std::move(db), {}, {}};
 }
 
-Attempt OpenExisting(const fs::path& path, const StoreOptions& options) {
+// Whether the game may write the file; a check that fails for another reason leaves it to
+// SQLite to say.
+bool MayWrite(const fs::path& path) {
+  if (::access(path.c_str(), W_OK) == 0) return true;
+  return errno != EACCES && errno != EROFS && errno != EPERM;
+}
+
+Attempt OpenExisting(const fs::path& path) {
+  if (!MayWrite(path)) return Failed({"cannot be written", Fault::ReadOnly});
   Attempt attempt = Connect(path.string(), SQLITE_OPEN_READWRITE);
-  if (!attempt.connection) return attempt;
-  sqlite3* db = attempt.connection->db.get();
+  if (!attempt.db) return attempt;
+  sqlite3* db = attempt.db.get();
   // Until the file has passed, nothing may write to it, not even the checkpoint on close:
   // a file that fails is set aside as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   std::optional<OpenFailure> failure = CheckMarks(db);
   if (!failure) failure = CheckIntegrity(db);
-  if (!failure) failure = Prepare(*attempt.connection);
+  if (!failure) failure = ReadAll(db, attempt.values);
   if (!failure && sqlite3_db_readonly(db, "main") == 1)
-    failure = OpenFailure{"cannot be written (it is read-only)"};
-  if (!failure) failure = Configure(db, options);
+    failure = OpenFailure{"cannot be written", Fault::ReadOnly};
+  if (!failure) failure = Configure(db);
   if (failure) return Failed(std::move(*failure));
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return attempt;
 }
 
-std::string SchemaScript() {
-  return fmt::format("BEGIN; PRAGMA application_id={}; PRAGMA user_version={}; {}; COMMIT;",
-                     static_cast<int32_t>(kStoreApplicationId), kStoreSchemaVersion, kCreateSchema);
-}
-
 void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// Reads a file the game may not write and leaves it as it was found. Reading a
+// write-ahead-log database makes SQLite create its -shm (and an empty -wal) with the file's own
+// read-only permissions, which would stop a later game from writing the file once the player
+// has made it writable again: whichever of them this made go again.
+Attempt ReadReadOnly(const StoreFile& file) {
+  const fs::path shm = file.Companion("-shm");
+  const fs::path wal = file.Companion("-wal");
+  const bool hadShm = Exists(shm);
+  const bool hadWal = Exists(wal);
+  Attempt attempt = Connect(file.Path().string(), SQLITE_OPEN_READONLY);
+  std::optional<OpenFailure> failure;
+  if (!attempt.db) failure = std::move(attempt.failure);
+  if (!failure) failure = CheckMarks(attempt.db.get());
+  if (!failure) failure = CheckIntegrity(attempt.db.get());
+  if (!failure) failure = ReadAll(attempt.db.get(), attempt.values);
+  attempt.db.reset();
+  if (!hadShm) RemoveQuietly(shm);
+  std::error_code error;
+  if (!hadWal && fs::file_size(wal, error) == 0) RemoveQuietly(wal);
+  if (failure) return Failed(std::move(*failure));
+  return attempt;
+}
+
+std::string SchemaScript() {
+  return fmt::format("BEGIN; PRAGMA application_id={}; PRAGMA user_version={}; {}; {}; COMMIT;",
+                     static_cast<int32_t>(kStoreApplicationId), kStoreSchemaVersion, kCreateEntries,
+                     kCreateSetAside);
 }
 
 // Builds the new file under a scratch name and links it into place only once it is complete,
@@ -245,9 +248,9 @@ std::optional<OpenFailure> BuildFile(const fs::path& scratch) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm"})
     RemoveQuietly(fs::path(scratch.string() + suffix));
   Attempt attempt = Connect(scratch.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (!attempt.connection) return attempt.failure;
-  int code = Exec(attempt.connection->db.get(), SchemaScript().c_str());
-  if (code != SQLITE_OK) return Failure(attempt.connection->db.get(), code, "created");
+  if (!attempt.db) return attempt.failure;
+  int code = Exec(attempt.db.get(), SchemaScript().c_str());
+  if (code != SQLITE_OK) return Failure(attempt.db.get(), code, "created");
   return std::nullopt;
 }
 
@@ -264,7 +267,7 @@ std::optional<OpenFailure> Publish(const fs::path& scratch, const StoreFile& fil
   return std::nullopt;
 }
 
-Attempt CreateFresh(const StoreFile& file, const StoreOptions& options) {
+Attempt CreateFresh(const StoreFile& file) {
   std::error_code error;
   fs::path directory = file.Path().parent_path();
   if (!directory.empty()) fs::create_directories(directory, error);
@@ -276,21 +279,12 @@ Attempt CreateFresh(const StoreFile& file, const StoreOptions& options) {
     RemoveQuietly(scratch);
     return Failed(std::move(*failure));
   }
-  return OpenExisting(file.Path(), options);
-}
-
-Attempt CreateInMemory() {
-  Attempt attempt = Connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (!attempt.connection) return attempt;
-  int code = Exec(attempt.connection->db.get(), kCreateSchema);
-  if (code != SQLITE_OK) return Failed(Failure(attempt.connection->db.get(), code, "created"));
-  if (std::optional<OpenFailure> failure = Prepare(*attempt.connection))
-    return Failed(std::move(*failure));
-  return attempt;
+  return OpenExisting(file.Path());
 }
 
 constexpr std::string_view kNotPersisting =
-    "using an in-memory store: saves will not persist after the game ends";
+    "using an in-memory store: progress can't be saved (saves will not persist after the game "
+    "ends)";
 
 // Moves an unusable file out of the way. Empty when it could not be moved (logged).
 std::optional<fs::path> SetAside(const StoreFile& file, std::string_view problem,
@@ -305,6 +299,23 @@ std::optional<fs::path> SetAside(const StoreFile& file, std::string_view problem
   log.Warning("store {} {}: moved it to {} and started a fresh store", file.Path().string(),
               problem, aside.string());
   return aside;
+}
+
+// The writer of a file that passed; empty (logged) when it cannot be had.
+std::unique_ptr<StoreWriter> WriterFor(Attempt& opened, const fs::path& path,
+                                       const StoreOptions& options, Logger& log) {
+  const auto mode = options.sync == StoreSync::Background ? StoreWriter::Mode::Threaded
+                                                          : StoreWriter::Mode::Inline;
+  std::string problem;
+  std::unique_ptr<StoreWriter> writer =
+      StoreWriter::Create(opened.db.get(), path.string(), mode, options.flushWindow, problem);
+  if (writer) {
+    opened.db.release();  // the writer's now
+  } else {
+    log.Error("store {} cannot be written ({}); it is left untouched, {}", path.string(), problem,
+              kNotPersisting);
+  }
+  return writer;
 }
 
 }  // namespace
@@ -323,161 +334,178 @@ std::string_view StoreValueTypeName(StoreValueType type) {
   return "unknown";
 }
 
-StoreDatabase::StoreDatabase(fs::path file, Logger& log,
-                             std::unique_ptr<StoreConnection> connection, bool persistent,
-                             std::optional<fs::path> setAside)
+StoreDatabase::StoreDatabase(fs::path file, Logger& log, Values values,
+                             std::unique_ptr<StoreWriter> writer, std::optional<fs::path> setAside)
     : _file(std::move(file)),
       _log(log),
-      _connection(std::move(connection)),
-      _persistent(persistent),
+      _values(std::move(values)),
+      _writer(std::move(writer)),
       _setAside(std::move(setAside)) {}
 
-StoreDatabase::~StoreDatabase() = default;
-
-std::unique_ptr<StoreDatabase> StoreDatabase::InMemory(const fs::path& file, Logger& log,
-                                                       std::optional<fs::path> setAside) {
-  Attempt attempt = CreateInMemory();
-  if (!attempt.connection)
-    log.Error("store {}: not even an in-memory store can be made ({}); nothing will be saved",
-              file.string(), attempt.failure.problem);
-  return std::unique_ptr<StoreDatabase>(
-      new StoreDatabase(file, log, std::move(attempt.connection), false, std::move(setAside)));
+StoreDatabase::~StoreDatabase() {
+  if (!_writer) return;
+  _writer->WaitUntilWritten();
+  ReportWrites();
 }
 
 std::unique_ptr<StoreDatabase> StoreDatabase::Open(const fs::path& path, Logger& log,
                                                    const StoreOptions& options) {
+  auto make = [&](Values values, std::unique_ptr<StoreWriter> writer,
+                  std::optional<fs::path> aside) {
+    return std::unique_ptr<StoreDatabase>(
+        new StoreDatabase(path, log, std::move(values), std::move(writer), std::move(aside)));
+  };
   StoreFile file(path);
   StoreFile::Examination examination = file.Examine(kStoreApplicationId);
   if (examination.state == StoreFile::State::Ours) {
-    Attempt attempt = OpenExisting(path, options);
-    if (attempt.connection)
-      return std::unique_ptr<StoreDatabase>(
-          new StoreDatabase(path, log, std::move(attempt.connection), true, std::nullopt));
-    if (!attempt.failure.fileAtFault) {
-      log.Error("store {} {}; it is left untouched, {}", path.string(), attempt.failure.problem,
-                kNotPersisting);
-      return InMemory(path, log, std::nullopt);
+    Attempt opened = OpenExisting(path);
+    if (opened.db) {
+      std::unique_ptr<StoreWriter> writer = WriterFor(opened, path, options, log);
+      return make(std::move(opened.values), std::move(writer), std::nullopt);
     }
-    examination = {StoreFile::State::Unusable, std::move(attempt.failure.problem)};
+    if (opened.failure.fault == Fault::ReadOnly) {
+      Attempt read = ReadReadOnly(file);
+      if (read.failure.problem.empty()) {
+        log.Warning(
+            "store {} is read-only: the game plays on from what it holds and leaves the file as "
+            "it is; progress can't be saved",
+            path.string());
+        return make(std::move(read.values), nullptr, std::nullopt);
+      }
+      opened.failure = std::move(read.failure);
+    }
+    if (opened.failure.fault != Fault::File) {
+      log.Error("store {} {}; it is left untouched, {}", path.string(), opened.failure.problem,
+                kNotPersisting);
+      return make({}, nullptr, std::nullopt);
+    }
+    examination = {StoreFile::State::Unusable, std::move(opened.failure.problem)};
   }
   std::optional<fs::path> aside;
   if (examination.state == StoreFile::State::Unusable) {
     aside = SetAside(file, examination.problem, "corrupt", log);
-    if (!aside) return InMemory(path, log, std::nullopt);
+    if (!aside) return make({}, nullptr, std::nullopt);
   } else if (file.HasCompanions()) {
     // A log left without its database would be replayed into the new one: keep it apart.
     aside = SetAside(file, "is missing but its -wal/-shm files are there", "orphan", log);
-    if (!aside) return InMemory(path, log, std::nullopt);
+    if (!aside) return make({}, nullptr, std::nullopt);
   }
-  Attempt created = CreateFresh(file, options);
-  if (!created.connection) {
+  Attempt created = CreateFresh(file);
+  if (!created.db) {
     log.Error("store {} {}; {}", path.string(), created.failure.problem, kNotPersisting);
-    return InMemory(path, log, std::move(aside));
+    return make({}, nullptr, std::move(aside));
   }
-  return std::unique_ptr<StoreDatabase>(
-      new StoreDatabase(path, log, std::move(created.connection), true, std::move(aside)));
+  std::unique_ptr<StoreWriter> writer = WriterFor(created, path, options, log);
+  return make(std::move(created.values), std::move(writer), std::move(aside));
 }
 
-bool StoreDatabase::Seek(std::string_view key) {
-  sqlite3_stmt* select = _connection->select.get();
-  if (!BindText(select, 1, key)) {
-    ReportFailure("read", key);
-    return false;
-  }
-  int code = sqlite3_step(select);
-  if (code == SQLITE_ROW) return true;
-  if (code != SQLITE_DONE) ReportFailure("read", key);
-  return false;
+// ---- Reads ---------------------------------------------------------------------------------
+
+const StoredValue* StoreDatabase::Find(std::string_view key) {
+  ReportWrites();
+  const auto found = _values.find(key);
+  return found != _values.end() ? &found->second : nullptr;
 }
 
-bool StoreDatabase::TypeMatches(std::string_view key, StoreValueType asked) {
-  sqlite3_stmt* select = _connection->select.get();
-  std::string_view stored = ColumnText(select, 0);
-  if (stored == StoreValueTypeName(asked)) return true;
-  _log.Warning("store {}: \"{}\" was saved as {} but is read as {}; the default is used",
-               _file.string(), key, stored, StoreValueTypeName(asked));
+bool StoreDatabase::TypeMatches(std::string_view key, const StoredValue& value,
+                                StoreValueType asked) {
+  if (value.type == StoreValueTypeName(asked)) return true;
+  _log.Warning(
+      "store {}: \"{}\" was saved as {} but is read as {} (it holds {}); the default is used, "
+      "and the stored value is kept aside before a save replaces it",
+      _file.string(), key, value.type, StoreValueTypeName(asked), value.Shown());
   return false;
 }
 
 std::optional<int64_t> StoreDatabase::LoadInteger(std::string_view key, StoreValueType asked) {
-  if (!_connection) return std::nullopt;
-  sqlite3_stmt* select = _connection->select.get();
-  ResetOnExit reset(select);
-  if (!Seek(key) || !TypeMatches(key, asked)) return std::nullopt;
-  int64_t value = sqlite3_column_int64(select, 1);
-  if (sqlite3_column_type(select, 1) == SQLITE_INTEGER && FitsType(asked, value)) return value;
-  _log.Warning("store {}: \"{}\" holds a damaged {} value; the default is used", _file.string(),
-               key, StoreValueTypeName(asked));
+  const StoredValue* value = Find(key);
+  if (value == nullptr || !TypeMatches(key, *value, asked)) return std::nullopt;
+  if (value->kind == StoredValue::Kind::Integer && FitsType(asked, value->integer))
+    return value->integer;
+  _log.Warning(
+      "store {}: \"{}\" holds a damaged {} value ({}); the default is used, and the stored "
+      "value is kept aside before a save replaces it",
+      _file.string(), key, StoreValueTypeName(asked), value->Shown());
   return std::nullopt;
 }
 
 std::optional<std::string> StoreDatabase::LoadString(std::string_view key) {
-  if (!_connection) return std::nullopt;
-  sqlite3_stmt* select = _connection->select.get();
-  ResetOnExit reset(select);
-  if (!Seek(key) || !TypeMatches(key, StoreValueType::String)) return std::nullopt;
-  if (sqlite3_column_type(select, 1) == SQLITE_TEXT) return std::string(ColumnText(select, 1));
-  _log.Warning("store {}: \"{}\" holds a damaged string value; the default is used", _file.string(),
-               key);
+  const StoredValue* value = Find(key);
+  if (value == nullptr || !TypeMatches(key, *value, StoreValueType::String)) return std::nullopt;
+  if (value->kind == StoredValue::Kind::Text) return value->bytes;
+  _log.Warning(
+      "store {}: \"{}\" holds a damaged string value ({}); the default is used, and the stored "
+      "value is kept aside before a save replaces it",
+      _file.string(), key, value->Shown());
   return std::nullopt;
-}
-
-void StoreDatabase::Write(std::string_view key, StoreValueType type, int64_t integer,
-                          std::string_view text) {
-  if (!_connection) return;
-  sqlite3_stmt* upsert = _connection->upsert.get();
-  ResetOnExit reset(upsert);
-  bool bound =
-      BindText(upsert, 1, key) && BindText(upsert, 2, StoreValueTypeName(type)) &&
-      (type == StoreValueType::String ? BindText(upsert, 3, text)
-                                      : sqlite3_bind_int64(upsert, 3, integer) == SQLITE_OK);
-  if (!bound || sqlite3_step(upsert) != SQLITE_DONE) ReportFailure("save", key);
-}
-
-void StoreDatabase::SaveInteger(std::string_view key, StoreValueType type, int64_t value) {
-  Write(key, type, value, {});
-}
-
-void StoreDatabase::SaveString(std::string_view key, std::string_view value) {
-  Write(key, StoreValueType::String, 0, value);
 }
 
 bool StoreDatabase::HasKey(std::string_view key) {
-  if (!_connection) return false;
-  sqlite3_stmt* exists = _connection->exists.get();
-  ResetOnExit reset(exists);
-  if (!BindText(exists, 1, key)) {
-    ReportFailure("read", key);
-    return false;
-  }
-  int code = sqlite3_step(exists);
-  if (code != SQLITE_ROW && code != SQLITE_DONE) ReportFailure("read", key);
-  return code == SQLITE_ROW;
+  return Find(key) != nullptr;
 }
 
 std::optional<StoreValueType> StoreDatabase::TypeOf(std::string_view key) {
-  if (!_connection) return std::nullopt;
-  sqlite3_stmt* select = _connection->select.get();
-  ResetOnExit reset(select);
-  if (!Seek(key)) return std::nullopt;
-  const std::string_view stored = ColumnText(select, 0);
+  const StoredValue* value = Find(key);
+  if (value == nullptr) return std::nullopt;
   for (StoreValueType type : {StoreValueType::Int32, StoreValueType::Int64, StoreValueType::Bool,
                               StoreValueType::String}) {
-    if (stored == StoreValueTypeName(type)) return type;
+    if (value->type == StoreValueTypeName(type)) return type;
   }
   return std::nullopt;
 }
 
-void StoreDatabase::DeleteKey(std::string_view key) {
-  if (!_connection) return;
-  sqlite3_stmt* erase = _connection->erase.get();
-  ResetOnExit reset(erase);
-  if (!BindText(erase, 1, key) || sqlite3_step(erase) != SQLITE_DONE) ReportFailure("delete", key);
+// ---- Writes --------------------------------------------------------------------------------
+
+void StoreDatabase::Write(std::span<const Row> rows) {
+  for (const Row& row : rows) Remember(row);
+  if (!_writer) return;
+  StoreWriter::Change change;
+  change.reserve(rows.size());
+  for (const Row& row : rows)
+    change.push_back({std::string(row.key), row.type, row.integer, std::string(row.text)});
+  _writer->Submit(std::move(change));
+  ReportWrites();
 }
 
-void StoreDatabase::ReportFailure(std::string_view action, std::string_view key) {
-  _log.Error("store {}: cannot {} \"{}\" ({})", _file.string(), action, key,
-             sqlite3_errmsg(_connection->db.get()));
+void StoreDatabase::Remember(const Row& row) {
+  auto found = _values.find(row.key);
+  if (found == _values.end()) found = _values.emplace(std::string(row.key), StoredValue{}).first;
+  StoredValue& value = found->second;
+  value.type = StoreValueTypeName(row.type);
+  if (row.type == StoreValueType::String) {
+    value.kind = StoredValue::Kind::Text;
+    value.bytes = row.text;
+  } else {
+    value.kind = StoredValue::Kind::Integer;
+    value.integer = row.integer;
+  }
+}
+
+void StoreDatabase::DeleteKey(std::string_view key) {
+  const auto found = _values.find(key);
+  if (found != _values.end()) _values.erase(found);
+  if (!_writer) return;
+  StoreWriter::Row erase;
+  erase.key = std::string(key);
+  erase.erase = true;
+  _writer->Submit({std::move(erase)});
+  ReportWrites();
+}
+
+bool StoreDatabase::Writing() {
+  return _writer && _writer->Busy();
+}
+
+void StoreDatabase::WaitForDisk() {
+  if (!_writer) return;
+  _writer->WaitUntilWritten();
+  ReportWrites();
+}
+
+void StoreDatabase::ReportWrites() {
+  if (!_writer) return;
+  for (const StoreWriter::Message& message : _writer->TakeMessages())
+    _log.Write(message.level, message.line);
 }
 
 }  // namespace hoopcraft::platform

@@ -2,18 +2,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/log/logger.h"
 #include "platform/storage/store_options.h"
 #include "platform/storage/store_value_type.h"
+#include "platform/storage/stored_value.h"
 
 namespace hoopcraft::platform {
 
-struct StoreConnection;  // the SQLite connection and its prepared statements
+class StoreWriter;
 
 // One store file: a table of key, type and value in SQLite, in write-ahead-log mode, written
 // through prepared statements (keys and values are always bound, never spliced into SQL).
@@ -23,11 +27,23 @@ struct StoreConnection;  // the SQLite connection and its prepared statements
 // - an unusable file (unreadable, not SQLite, another application's database, damaged, or of
 //   another table layout) is moved aside with its -wal/-shm files, a warning names both
 //   paths, and a new store starts;
+// - a file the game may read but not write is read and left as it is: the session plays on
+//   from what it read and nothing is saved (logged);
 // - when no file can be used or created, an error is logged and the store lives in memory.
-// Every write is committed before it returns, to the level `StoreOptions::sync` asks for.
-// A failed read or write is logged and reads as absent; it never throws.
+// The values are read once, when the store opens, and loads are answered from memory; a write
+// changes them there at once and goes to the file as one transaction (StoreWriter), on a thread
+// of the store's own unless `StoreOptions::sync` asks for each write to be finished before it
+// returns. A failed write is logged and leaves the file's old values; it never throws.
 class StoreDatabase {
  public:
+  // One value of a write.
+  struct Row {
+    std::string_view key;
+    StoreValueType type = StoreValueType::Int32;
+    int64_t integer = 0;    // Int32, Int64, Bool
+    std::string_view text;  // String
+  };
+
   static std::unique_ptr<StoreDatabase> Open(const std::filesystem::path& file, Logger& log,
                                              const StoreOptions& options);
   ~StoreDatabase();
@@ -35,39 +51,43 @@ class StoreDatabase {
   StoreDatabase& operator=(const StoreDatabase&) = delete;
 
   // `asked` is Int32, Int64 or Bool. A value saved with another type, or one that does not fit
-  // the type, reads as absent and logs a warning naming the key and both types.
+  // the type, reads as absent and logs a warning naming the key, both types and the value.
   std::optional<int64_t> LoadInteger(std::string_view key, StoreValueType asked);
   std::optional<std::string> LoadString(std::string_view key);
-  void SaveInteger(std::string_view key, StoreValueType type, int64_t value);
-  void SaveString(std::string_view key, std::string_view value);
+  // All rows in one transaction.
+  void Write(std::span<const Row> rows);
   bool HasKey(std::string_view key);
   // The type the key was saved with; empty when absent (or when the stored type is unknown).
   std::optional<StoreValueType> TypeOf(std::string_view key);
   void DeleteKey(std::string_view key);
+  // Whether writes made so far are still on their way to the disk.
+  bool Writing();
+  // Blocks until every write so far is on the disk.
+  void WaitForDisk();
 
   const std::filesystem::path& File() const { return _file; }
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const { return _setAside; }
-  // False when the store fell back to memory: its saves end with the process.
-  bool IsPersistent() const { return _persistent; }
+  // False when the store plays from memory (a file it may only read, or none at all): its
+  // saves end with the process.
+  bool IsPersistent() const { return _writer != nullptr; }
+
+  using Values = std::map<std::string, StoredValue, std::less<>>;
 
  private:
-  StoreDatabase(std::filesystem::path file, Logger& log,
-                std::unique_ptr<StoreConnection> connection, bool persistent,
-                std::optional<std::filesystem::path> setAside);
-  static std::unique_ptr<StoreDatabase> InMemory(const std::filesystem::path& file, Logger& log,
-                                                 std::optional<std::filesystem::path> setAside);
+  StoreDatabase(std::filesystem::path file, Logger& log, Values values,
+                std::unique_ptr<StoreWriter> writer, std::optional<std::filesystem::path> setAside);
 
-  // Positions the select statement on the key's row; false when absent or on failure.
-  bool Seek(std::string_view key);
-  bool TypeMatches(std::string_view key, StoreValueType asked);
-  void Write(std::string_view key, StoreValueType type, int64_t integer, std::string_view text);
-  void ReportFailure(std::string_view action, std::string_view key);
+  const StoredValue* Find(std::string_view key);
+  bool TypeMatches(std::string_view key, const StoredValue& value, StoreValueType asked);
+  void Remember(const Row& row);
+  // Logs what the writer had to say.
+  void ReportWrites();
 
   std::filesystem::path _file;
   Logger& _log;
-  std::unique_ptr<StoreConnection> _connection;  // null only when not even memory could be had
-  bool _persistent;
+  Values _values;
+  std::unique_ptr<StoreWriter> _writer;  // null when the store plays from memory
   std::optional<std::filesystem::path> _setAside;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace hoopcraft::platform {
@@ -7,21 +8,32 @@ namespace hoopcraft::platform {
 // Marks the files as Hoopcraft stores ("Hoop" in ASCII), so that an empty or foreign file that
 // SQLite would happily open is never taken for the player's save.
 inline constexpr uint32_t kStoreApplicationId = 0x486F6F70;
-// The layout of the key/type/value table; a file of another layout is not read.
+// The layout of the key/type/value table; a file of another layout is not read. (The table of
+// set-aside rows came later without a new layout number: older games read the file all the same
+// and leave that table alone.)
 inline constexpr int kStoreSchemaVersion = 1;
 
-// How far a save has gone when it returns. Both survive a crash of the game process; only
-// `Full` also survives a power cut or an OS crash (it flushes the write-ahead log each save).
-enum class StoreSync { Normal, Full };
+// Where a save waits for the disk. Either way each save is one transaction that, once written,
+// survives a kill of the game and a power cut (WAL with synchronous=FULL).
+enum class StoreSync {
+  // On a thread of the store's own: a save returns at once and is written a moment later (a
+  // few milliseconds; as long as a sync takes when the disk is busy), so the game's thread
+  // never waits for the disk. A save waits only when one made more than
+  // `StoreOptions::flushWindow` before it is still not written: a kill or a power cut takes at
+  // most the saves of that last moment.
+  Background,
+  // On the caller's thread: a save is on the disk when it returns, and the caller waits for
+  // the disk at every save.
+  Full,
+};
 
-// `Full` by default: a save is promised durable when it returns, and a phone's battery or a
-// laptop's power can go as well as the game process. The game saves a few times per level (coin
-// hits, level end, settings), never per frame, so the price is affordable. Measured by
-// bench/bench_storage (WAL, one key rewritten): `Normal` about 25 us per save but about one in
-// a thousand saves 10-30 ms (the automatic checkpoint flushes the unflushed log); `Full`
-// 120-160 us, 99th percentile 210-270 us, slowest about 2-3 ms.
+// `Background` by default. Measured by bench/bench_save_frames (ext4 on a VM, another thread
+// writing and syncing 32 MB at a time): saving on the game's thread made 15-27 of the 59 frames
+// that save take over 2 ms.
 struct StoreOptions {
-  StoreSync sync = StoreSync::Full;
+  StoreSync sync = StoreSync::Background;
+  // Longer than a sync of a busy disk takes, shorter than the time between two level ends.
+  std::chrono::milliseconds flushWindow{500};
 };
 
 }  // namespace hoopcraft::platform

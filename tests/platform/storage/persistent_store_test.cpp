@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <limits>
 
 #include "platform/storage/preference_store.h"
 #include "platform/storage/store_test_support.h"
+#include "support/store_faults.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -106,7 +108,9 @@ TEST_F(PersistentStoreTest, TypeOfNamesTheTypeOfTheLastSaveWithoutAWarning) {
   EXPECT_EQ(store->TypeOf("string"), StoreValueType::String);
   EXPECT_EQ(store->TypeOf("changed"), StoreValueType::Bool);
   EXPECT_EQ(store->TypeOf("missing"), std::nullopt);
-  EXPECT_THAT(Complaints(), IsEmpty());
+  store->WaitForDisk();
+  // The string that the bool replaced could not be read as a bool: it went aside first.
+  EXPECT_THAT(Complaints(), ElementsAre(AllOf(HasSubstr("\"changed\""), HasSubstr("set_aside"))));
 }
 
 TEST_F(PersistentStoreTest, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
@@ -114,6 +118,7 @@ TEST_F(PersistentStoreTest, KeysAndValuesThatLookLikeSqlAreStoredVerbatim) {
   auto store = Open();
   store->SaveInt("CoinCount", 3);
   store->SaveString(key, "'; DELETE FROM entries; --");
+  store.reset();  // closing it writes what it still holds
   store = Open();
   EXPECT_EQ(store->LoadString(key, ""), "'; DELETE FROM entries; --");
   EXPECT_EQ(store->LoadInt("CoinCount", 0), 3);
@@ -158,6 +163,73 @@ TEST_F(PersistentStoreTest, AValueReadAsAnotherTypeGivesTheDefaultAndOneWarning)
   EXPECT_EQ(store->LoadString("string", ""), "seven");
 }
 
+TEST_F(PersistentStoreTest, ABatchIsOneSaveThatLandsWholeOrNotAtAll) {
+  {
+    auto store = Open();
+    SaveBatch batch;
+    batch.SaveInt("CurrentZone", 2)
+        .SaveInt64("LastDailyGiftTime", int64_t{1} << 33)
+        .SaveBool("VibrationEnabled", false)
+        .SaveString("SelectedCourtName", "beach")
+        .SaveInt("CurrentZone", 3);  // the later value of a key wins
+    store->Save(batch);
+  }
+  auto store = Open();
+  EXPECT_EQ(store->LoadInt("CurrentZone", 0), 3);
+  EXPECT_EQ(store->LoadInt64("LastDailyGiftTime", 0), int64_t{1} << 33);
+  EXPECT_FALSE(store->LoadBool("VibrationEnabled", true));
+  EXPECT_EQ(store->LoadString("SelectedCourtName", ""), "beach");
+  EXPECT_THAT(Complaints(), IsEmpty());
+
+  // The third value fails, as a disk failing part-way would make it: the first two, already
+  // written in the transaction, are undone with it.
+  testing::BreakSavesOf(dir / "save.db", "SelectedCourtName");
+  SaveBatch failing;
+  failing.SaveInt("CurrentZone", 4)
+      .SaveBool("VibrationEnabled", true)
+      .SaveString("SelectedCourtName", "night")
+      .SaveInt("CoinCount", 50);
+  store->Save(failing);
+  // Perhaps written in the same transaction as the failing batch: it lands all the same.
+  store->SaveInt("SavedRightAfter", 1);
+  store->WaitForDisk();
+  EXPECT_THAT(LinesAt(LogLevel::Error),
+              ElementsAre(AllOf(HasSubstr("\"SelectedCourtName\""), HasSubstr("disk I/O fault"),
+                                HasSubstr("none of the 4 values"))));
+  store.reset();  // closing it writes what it still holds
+  store = Open();
+  EXPECT_EQ(store->LoadInt("CurrentZone", 0), 3);
+  EXPECT_FALSE(store->LoadBool("VibrationEnabled", true));
+  EXPECT_EQ(store->LoadString("SelectedCourtName", ""), "beach");
+  EXPECT_FALSE(store->HasKey("CoinCount"));
+  EXPECT_EQ(store->LoadInt("SavedRightAfter", 0), 1);
+}
+
+// A save returns before the disk has it: the store's own thread writes it, in the order the
+// saves came, and says when it is done.
+TEST_F(PersistentStoreTest, SavesAreWrittenInOrderByTheStoresOwnThread) {
+  auto store = Open();
+  for (int32_t coins = 1; coins <= 50; ++coins) store->SaveInt("CoinCount", coins);
+  store->SaveString("SelectedCourtName", "beach");
+  EXPECT_EQ(store->LoadInt("CoinCount", 0), 50) << "loads see a save at once";
+  store->WaitForDisk();
+  EXPECT_FALSE(store->Saving());
+
+  // Another connection to the file sees what was written, as the next game will.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* select = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'CoinCount'", -1, &select,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(select, 0), 50);
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  EXPECT_THAT(Complaints(), IsEmpty());
+}
+
 TEST_F(PersistentStoreTest, AStoreThatCannotBeCreatedRunsInMemoryAndSaysSavesWillNotPersist) {
   WriteFile(dir / "not-a-directory", "x");
   auto store = PersistentStore::Open(dir / "not-a-directory" / "save.db", log);
@@ -176,6 +248,7 @@ TEST_F(PersistentStoreTest, AMissingDataDirectoryIsCreated) {
   auto store = PersistentStore::Open(dir / "data" / "hoopcraft" / "save.db", log);
   EXPECT_TRUE(store->IsPersistent());
   store->SaveInt("CurrentZone", 2);
+  store.reset();  // closing it writes what it still holds
   store = PersistentStore::Open(dir / "data" / "hoopcraft" / "save.db", log);
   EXPECT_EQ(store->LoadInt("CurrentZone", 1), 2);
 }

@@ -19,7 +19,7 @@ namespace hoopcraft::platform {
 // Names the mode in test listings (found by argument-dependent lookup, hence outside the
 // anonymous namespace).
 void PrintTo(StoreSync sync, std::ostream* out) {
-  *out << (sync == StoreSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+  *out << (sync == StoreSync::Full ? "written by the caller" : "written by the store's thread");
 }
 
 namespace {
@@ -38,7 +38,7 @@ std::string Key(int round, int32_t number) {
 }
 
 // The game process of one round: saves numbered values, each under its own key and as the
-// latest counter, and reports a number through the pipe only once both saves have returned.
+// latest counter, and reports a number through the pipe only once both saves are written.
 [[noreturn]] void SaveUntilKilled(const fs::path& file, StoreSync sync, int round, int reportFd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   Logger log;
@@ -48,6 +48,7 @@ std::string Key(int round, int32_t number) {
   for (int32_t number = 0; Clock::now() < giveUp; ++number) {
     store->SaveInt(Key(round, number), number);
     store->SaveInt64("latest", round * kRoundStride + number);
+    store->WaitForDisk();
     if (::write(reportFd, &number, sizeof number) != sizeof number) break;
   }
   _exit(0);
@@ -103,7 +104,7 @@ class StoreCrashTest : public StoreTest, public ::testing::WithParamInterface<St
   }
 };
 
-TEST_P(StoreCrashTest, EverySaveThatReturnedSurvivesAKillOfTheGameProcess) {
+TEST_P(StoreCrashTest, EverySaveWrittenSurvivesAKillOfTheGameProcess) {
   unsigned seed = std::random_device{}();
   SCOPED_TRACE(fmt::format("seed {}", seed));
   std::mt19937 rng(seed);
@@ -122,7 +123,7 @@ TEST_P(StoreCrashTest, EverySaveThatReturnedSurvivesAKillOfTheGameProcess) {
     for (int32_t number : reported)
       if (store->LoadInt(Key(round, number), -1) != number) lost.push_back(number);
     EXPECT_TRUE(lost.empty()) << lost.size() << " of the " << reported.size()
-                              << " saves reported as returned are missing, the first "
+                              << " saves reported as written are missing, the first "
                               << lost.front();
     if (!reported.empty()) {
       EXPECT_GE(store->LoadInt64("latest", -1), round * kRoundStride + reported.back());
@@ -133,9 +134,9 @@ TEST_P(StoreCrashTest, EverySaveThatReturnedSurvivesAKillOfTheGameProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSyncModes, StoreCrashTest,
-                         ::testing::Values(StoreSync::Normal, StoreSync::Full),
+                         ::testing::Values(StoreSync::Background, StoreSync::Full),
                          [](const ::testing::TestParamInfo<StoreSync>& mode) {
-                           return mode.param == StoreSync::Full ? "Full" : "Normal";
+                           return mode.param == StoreSync::Full ? "Full" : "Background";
                          });
 
 }  // namespace

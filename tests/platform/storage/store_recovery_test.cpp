@@ -57,6 +57,7 @@ class StoreRecoveryTest : public StoreTest {
     store->SaveInt("CoinCount", 17);
 
     lines.clear();
+    store.reset();  // closing it writes what it still holds
     store = PersistentStore::Open(file, log);
     EXPECT_FALSE(store->SetAsidePath());
     EXPECT_EQ(store->LoadInt("CoinCount", 0), 17);
@@ -167,6 +168,7 @@ TEST_F(StoreRecoveryTest, ALogLeftWithoutItsDatabaseIsSetAsideNotReplayed) {
   {
     auto store = PersistentStore::Open(dir / "save.db", log);
     store->SaveInt("CoinCount", 99);
+    store->WaitForDisk();
     orphanLog = ReadFile(dir / "save.db-wal");
   }
   ASSERT_FALSE(orphanLog.empty());
@@ -206,6 +208,137 @@ TEST_F(StoreRecoveryTest, ValuesEditedByHandToTheWrongShapeReadAsTheDefault) {
                           HasSubstr("\"float\" was saved as float but is read as int32")));
 }
 
+// What a player's save may hold after a hand edit or another program's write. Each value reads
+// as the default, and the first save over it keeps the row in set_aside first.
+TEST_F(StoreRecoveryTest, AnUnreadableValueIsKeptAsideBeforeTheFirstSaveOverIt) {
+  struct Case {
+    const char* key;
+    const char* storedAs;  // type and value, as SQL
+    const char* kept;      // the value kept aside, as SQLite quotes it
+    std::function<bool(PersistentStore&)> readsAsDefault;
+    std::function<void(PersistentStore&)> save;
+  };
+  const std::vector<Case> cases = {
+      {"CurrentZoneLevel", "'string', 'seven'", "'seven'",
+       [](auto& s) { return s.LoadInt("CurrentZoneLevel", 1) == 1; },
+       [](auto& s) { s.SaveInt("CurrentZoneLevel", 2); }},
+      {"CurrentZone", "'int64', 3", "3", [](auto& s) { return s.LoadInt("CurrentZone", 1) == 1; },
+       [](auto& s) { s.SaveInt("CurrentZone", 2); }},
+      {"CoinCount", "'int32', 4294967296", "4294967296",
+       [](auto& s) { return s.LoadInt("CoinCount", 40) == 40; },
+       [](auto& s) { s.SaveInt("CoinCount", 41); }},
+      {"AllTimeArcadeShootCount", "'int32', 2.5", "2.5",
+       [](auto& s) { return s.LoadInt("AllTimeArcadeShootCount", 0) == 0; },
+       [](auto& s) { s.SaveInt("AllTimeArcadeShootCount", 9); }},
+      {"AllTimeArcadeSuccessShootCount", "'float', 1.5", "1.5",
+       [](auto& s) { return s.LoadInt("AllTimeArcadeSuccessShootCount", 0) == 0; },
+       [](auto& s) {
+         SaveBatch batch;
+         s.Save(batch.SaveInt("AllTimeArcadeSuccessShootCount", 4).SaveInt("Other", 1));
+       }},
+      {"VibrationEnabled", "'bool', 7", "7",
+       [](auto& s) { return s.LoadBool("VibrationEnabled", true); },
+       [](auto& s) { s.SaveBool("VibrationEnabled", false); }},
+      {"SelectedCourtName", "'string', x'00ff'", "X'00FF'",
+       [](auto& s) { return s.LoadString("SelectedCourtName", "default") == "default"; },
+       [](auto& s) { s.SaveString("SelectedCourtName", "beach"); }},
+  };
+  PersistentStore::Open(dir / "save.db", log).reset();
+  std::string edits;
+  for (const Case& each : cases)
+    edits += fmt::format("INSERT INTO entries VALUES('{}', {});", each.key, each.storedAs);
+  MakeSqlite(dir / "save.db", edits);
+
+  auto store = PersistentStore::Open(dir / "save.db", log);
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.key);
+    lines.clear();
+    EXPECT_TRUE(each.readsAsDefault(*store));
+    EXPECT_THAT(LinesAt(LogLevel::Warning),
+                ElementsAre(AllOf(HasSubstr(fmt::format("\"{}\"", each.key)),
+                                  HasSubstr("the default is used"), HasSubstr("kept aside"))));
+    lines.clear();
+    each.save(*store);
+    each.save(*store);  // the value now reads: nothing more goes aside
+    store->WaitForDisk();
+    EXPECT_THAT(
+        LinesAt(LogLevel::Warning),
+        ElementsAre(AllOf(HasSubstr(fmt::format("\"{}\"", each.key)), HasSubstr("set_aside"))));
+    EXPECT_FALSE(each.readsAsDefault(*store)) << "the new value reads back";
+  }
+  store.reset();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.key);
+    sqlite3_stmt* kept = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db, "SELECT quote(type) || ', ' || quote(value) FROM set_aside WHERE key = ?1",
+                  -1, &kept, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(kept, 1, each.key, -1, SQLITE_STATIC);
+    std::vector<std::string> rows;
+    while (sqlite3_step(kept) == SQLITE_ROW)
+      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(kept, 0)));
+    sqlite3_finalize(kept);
+    const std::string storedAs = each.storedAs;
+    EXPECT_THAT(rows, ElementsAre(storedAs.substr(0, storedAs.find(',')) + ", " + each.kept));
+  }
+  sqlite3_close(db);
+}
+
+// As root, a file's permissions stop nothing: the store is opened by a child that is not.
+TEST_F(StoreRecoveryTest, AReadOnlyStoreIsPlayedFromMemoryAndLeftAsItWas) {
+  {
+    auto store = PersistentStore::Open(dir / "save.db", log);
+    store->SaveInt("CurrentZoneLevel", 7);
+    store->SaveInt("CoinCount", 12);
+  }
+  fs::permissions(dir / "save.db",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string bytes = ReadFile(dir / "save.db");
+
+  const std::string readOnly = InChildWithoutRoot([this] {
+    std::string problems;
+    auto store = PersistentStore::Open(dir / "save.db", log);
+    if (store->IsPersistent()) problems += "it claims to persist; ";
+    if (store->SetAsidePath()) problems += "it set the file aside; ";
+    if (store->LoadInt("CurrentZoneLevel", 1) != 7) problems += "the saved level is lost; ";
+    store->SaveInt("CoinCount", 13);
+    if (store->LoadInt("CoinCount", 0) != 13) problems += "the session's save is not kept; ";
+    const std::vector<std::string> warnings = LinesAt(LogLevel::Warning);
+    if (warnings.size() != 1 || warnings[0].find("read-only") == std::string::npos ||
+        warnings[0].find("progress can't be saved") == std::string::npos)
+      problems += "the log does not say so in one warning; ";
+    return problems;
+  });
+  EXPECT_EQ(readOnly, "");
+  EXPECT_TRUE(HoldsBytes(dir / "save.db", bytes));
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path().filename());
+  EXPECT_THAT(files, ElementsAre("save.db")) << "no log or shared-memory file left behind";
+
+  // Made writable again, the file is the player's store as before.
+  fs::permissions(dir / "save.db",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::add);
+  const std::string writable = InChildWithoutRoot([this] {
+    std::string problems;
+    lines.clear();
+    auto store = PersistentStore::Open(dir / "save.db", log);
+    if (!store->IsPersistent()) problems += "it does not persist; ";
+    if (store->LoadInt("CoinCount", 0) != 12) problems += "the session's save reached the file; ";
+    store->SaveInt("CoinCount", 14);
+    store.reset();  // closing it writes what it still holds
+    store = PersistentStore::Open(dir / "save.db", log);
+    if (store->LoadInt("CoinCount", 0) != 14) problems += "a save is lost; ";
+    if (!Complaints().empty()) problems += "it complains: " + Complaints().front();
+    return problems;
+  });
+  EXPECT_EQ(writable, "");
+}
+
 TEST_F(StoreRecoveryTest, ThePreferenceStoreRecoversTheSameWay) {
   WriteFile(dir / "prefs.db", Garbage(512));
   auto prefs = PreferenceStore::Open(dir / "prefs.db", log);
@@ -215,6 +348,7 @@ TEST_F(StoreRecoveryTest, ThePreferenceStoreRecoversTheSameWay) {
               ElementsAre(AllOf(HasSubstr((dir / "prefs.db").string()),
                                 HasSubstr(prefs->SetAsidePath()->string()))));
   prefs->SetInt("CalculatedDailyCoinCount", 5);
+  prefs.reset();  // closing it writes what it still holds
   prefs = PreferenceStore::Open(dir / "prefs.db", log);
   EXPECT_EQ(prefs->GetInt("CalculatedDailyCoinCount", 0), 5);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -63,6 +67,41 @@ class StoreTest : public ::testing::Test {
     return ::testing::AssertionFailure()
            << path << " holds " << found.size() << " bytes that differ from the " << bytes.size()
            << " expected";
+  }
+
+  // Runs `body` in a child process that is not root (root may write any file whatever its
+  // permissions), giving it the test's directory; returns what the body reported, empty when
+  // all was well. Gives the directory to everyone first, so that the child may create files.
+  std::string InChildWithoutRoot(const std::function<std::string()>& body) {
+    fs::permissions(dir, fs::perms::all);
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(fds[0]);
+      constexpr uid_t kNobody = 65534;
+      if (::geteuid() == 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        _exit(3);
+      }
+      const std::string report = body();
+      const bool sent =
+          ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+      _exit(sent ? 0 : 4);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+      report.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      report += " (the child ended with status " + std::to_string(status) + ")";
+    }
+    return report;
   }
 
   fs::path dir;
