@@ -38,7 +38,8 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  _impl->database->SaveString(key, value);
+  const StoreDatabase::Row row{key, StoreValueType::String, 0, value};
+  _impl->database->Write({&row, 1});
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
