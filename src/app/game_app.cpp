@@ -15,6 +15,9 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/desktop_notification_backend.h"
+#include "platform/services/local_notifications.h"
+#include "platform/services/recorded_notification_backend.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
@@ -36,6 +39,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   InstallServices(options.storeSync);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
+  InstallNotifications();
   Catalogue::Create(*_engine, options.content.startingValues);
   if (auto* mixer =
           dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
@@ -77,6 +81,21 @@ void GameApp::InstallSoundAndHaptics() {
   engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
       engine.Events(), engine.Log(), _graphics.window->Events()));
   engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
+}
+
+// The windowed game reminds the player on the desktop; a headless run records its reminders.
+// Either way they wait in the preferences, and the game (or the start-up's services) starts
+// the service.
+void GameApp::InstallNotifications() {
+  platform::Engine& engine = *_engine;
+  std::unique_ptr<platform::NotificationBackend> backend;
+  if (_graphics.window) {
+    backend = std::make_unique<platform::DesktopNotificationBackend>("Hoopcraft");
+  } else {
+    backend = std::make_unique<platform::RecordedNotificationBackend>();
+  }
+  engine.SetService(std::make_unique<platform::LocalNotifications>(
+      engine, std::move(backend), engine.Service<platform::PreferenceStore>()));
 }
 
 void GameApp::Start() {

@@ -83,6 +83,7 @@ class GameApp {
  private:
   void InstallServices(platform::StoreSync storeSync);
   void InstallSoundAndHaptics();
+  void InstallNotifications();
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;

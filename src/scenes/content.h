@@ -104,8 +104,15 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The daily gift: how often one is due, and the amounts it is drawn from.
+  struct DailyGift {
+    int32_t periodHours = 24;
+    std::vector<int32_t> giftCoins{5, 10, 15, 20, 25};
+  };
+
   std::vector<Court> courts;
   Shooter shooter;
+  DailyGift dailyGift;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

@@ -102,6 +102,15 @@ const std::vector<ContentKey<Content::Shooter>>& ContentKeys::Shooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::DailyGift>>& ContentKeys::DailyGift() {
+  using G = Content::DailyGift;
+  // A year at most: its seconds stay well within 32 bits.
+  static const std::vector<ContentKey<G>> keys = {
+      {"periodHours", &G::periodHours, {1, 8760, "hours"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
   static const std::vector<AssetRange> ranges = {
       // Progress and counters: the game sets them as it plays.
@@ -162,6 +171,8 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Ball>(out, "courts[].ball", Ball());
   List<Content::Level>(out, "courts[].levels[]", Level());
   List<Content::Shooter>(out, "shooter", Shooter());
+  List<Content::DailyGift>(out, "dailyGift", DailyGift());
+  out.push_back({"dailyGift", "giftCoins", GiftCoins()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

@@ -73,6 +73,9 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  // The gift's period; its amounts, a list, are held to GiftCoins().
+  static const std::vector<ContentKey<Content::DailyGift>>& DailyGift();
+  static NumberRange GiftCoins() { return {1, 100'000, "coins"}; }
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

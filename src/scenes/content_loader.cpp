@@ -171,11 +171,14 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets"});
+    OnlyKeys(root, "", {"courts", "shooter", "assets", "dailyGift"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
       }
+    }
+    if (const auto gift = root.find("dailyGift"); gift != root.end()) {
+      DailyGift(*gift, content.dailyGift);
     }
     Courts(root, content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
@@ -495,6 +498,41 @@ class Checker {
       return;
     }
     Fault(Join(path, "ambience"), Describe(*ambience) + " must be \"default\" or \"beach\"");
+  }
+
+  // ---- The daily gift ---------------------------------------------------------------------
+
+  void DailyGift(const json& gift, Content::DailyGift& out) {
+    const std::string path = "dailyGift";
+    if (!IsObject(gift, path, "the daily gift's period and amounts")) return;
+    std::vector<std::string_view> known{"giftCoins"};
+    for (const auto& key : ContentKeys::DailyGift()) known.push_back(key.name);
+    OnlyKeys(gift, path, known);
+    for (const ContentKey<Content::DailyGift>& key : ContentKeys::DailyGift()) {
+      if (const auto found = gift.find(key.name); found != gift.end()) {
+        const auto field = std::get<int32_t Content::DailyGift::*>(key.field);
+        Keep(WholeNumber(*found, Join(path, key.name), key.range), out.*field);
+      }
+    }
+    const auto coins = gift.find("giftCoins");
+    if (coins == gift.end()) return;
+    const std::string at = Join(path, "giftCoins");
+    if (!coins->is_array()) {
+      Fault(at, "must be a list of coin amounts, not " + Describe(*coins));
+      return;
+    }
+    // The gift is drawn from the list: an empty one would have nothing to give.
+    if (coins->empty()) {
+      Fault(at, "holds no amount; the gift needs at least one to draw from");
+      return;
+    }
+    std::vector<int32_t> amounts;
+    for (size_t i = 0; i < coins->size(); ++i) {
+      if (auto amount = WholeNumber((*coins)[i], Index(at, i), ContentKeys::GiftCoins())) {
+        amounts.push_back(*amount);
+      }
+    }
+    if (amounts.size() == coins->size()) out.giftCoins = std::move(amounts);
   }
 
   // ---- Starting values of shared assets --------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/zone_settings.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/court_builder.h"
+#include "scenes/court_displays.h"
 
 namespace hoopcraft {
 namespace {
@@ -93,6 +94,7 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
     auto& zone = courtObject.AddComponent<ZoneSettings>();
     zone.name = court.name;
     CourtBuilder::Build(engine, courtObject, court, content.shooter);
+    CourtDisplays::Build(engine, courtObject, court, content);
     for (size_t j = 0; j < court.levels.size(); ++j) {
       GameObject& levelObject = engine.CreateObject("Level" + std::to_string(j + 1), &courtObject);
       auto& level = levelObject.AddComponent<LevelSettings>();

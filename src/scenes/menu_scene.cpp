@@ -11,7 +11,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
+#include "scenes/display_panels.h"
 #include "scenes/game_scene.h"
+#include "scenes/gift_panels.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_menu.h"
@@ -60,10 +62,12 @@ void AddSaveWarning(UiKit& kit, GameObject& panel) {
 }  // namespace
 
 void MenuScene::AddTo(GameScene& scene) {
-  scene.AddStage(GameScene::Stage::AfterCourts, [](platform::Engine& engine) { Build(engine); });
+  scene.AddStage(
+      GameScene::Stage::AfterCourts,
+      [gift = scene.GetContent().dailyGift](platform::Engine& engine) { Build(engine, gift); });
 }
 
-GameObject& MenuScene::Build(platform::Engine& engine) {
+GameObject& MenuScene::Build(platform::Engine& engine, const Content::DailyGift& gift) {
   UiKit kit(engine);
   GameObject& root = engine.CreateObject(kRootName);
   root.AddComponent<platform::Canvas>();
@@ -75,6 +79,7 @@ GameObject& MenuScene::Build(platform::Engine& engine) {
   BuildGameCompleteMenu(kit, root, manager);
   BuildOptionsMenu(kit, root, manager);
   BuildPauseMenu(kit, root, manager);
+  GiftPanels::Build(kit, root, gift);
   BuildLoadingMenu(kit, root);
   return root;
 }
@@ -90,14 +95,11 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   pause.shortcutKey = platform::Key::P;
   Wire(pause, manager, [](UiManager& ui) { ui.ShowPauseMenu(); });
   kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60});
-  kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
 
-  GameObject& level = kit.Placed("Level", panel, kTop, {520, 130}, {0, -230});
+  GameObject& level = kit.Placed("Level", panel, kTop, {520, 120}, {0, -190});
   level.AddComponent<platform::Image>(Palette::shade, platform::Sprite::Circle());
   auto& levelText = kit.Stretched("Text", level).AddComponent<platform::TextLabel>("", 80);
   levelText.fontStyle = platform::FontStyle::Bold;
-  kit.Slot("BasketProgress", panel, kTop, {900, 110}, {0, -400});
-  kit.Slot("MissesLeft", panel, kTop, {320, 100}, {0, -530});
 
   // The whole court below the top rows takes the tap, not just the prompt: a player about to
   // swipe should not have to aim at a label.
@@ -106,10 +108,11 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   tapArea.pressedScale = 1;
   tapArea.isDefault = true;
   tapArea.focusable = false;
-  tapToPlay.AddComponent<platform::CanvasGroup>();
   tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
+  // The prompt pulses (MainMenu), not the area: a faded area would let a tap through.
   kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play, "TAP TO PLAY",
-           Palette::orange);
+           Palette::orange)
+      .AddComponent<platform::CanvasGroup>();
 
   if (!ProgressIsSaved(root.GetEngine())) AddSaveWarning(kit, panel);
 
@@ -118,6 +121,7 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   menu.tapToPlay = &tapToPlay;
   menu.currentLevel = wire.Variable<int32_t>("currentLevel");
   menu.gameState = wire.Variable<std::string>("gameState");
+  DisplayPanels::MainMenuRows(kit, panel, menu);
 }
 
 void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manager) {
@@ -136,6 +140,7 @@ void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manag
   auto& menu = panel.AddComponent<GameOverMenu>();
   menu.levelText = &title;
   menu.currentLevel = AssetWiring(root.GetEngine().Assets()).Variable<int32_t>("currentLevel");
+  DisplayPanels::GameOverStats(kit, panel);
 }
 
 void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& manager) {
@@ -188,6 +193,7 @@ void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager)
   resume.isCancel = true;
   resume.shortcutKey = platform::Key::P;
   Wire(resume, manager, [](UiManager& ui) { ui.ResumeGame(); });
+  DisplayPanels::PauseLevel(kit, panel);
 }
 
 void MenuScene::BuildLoadingMenu(UiKit& kit, GameObject& root) {

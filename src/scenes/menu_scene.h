@@ -4,6 +4,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/scene/game_object.h"
+#include "scenes/content.h"
 
 namespace hoopcraft {
 
@@ -14,18 +15,22 @@ class UiManager;
 // The game's screens, a root of the game scene built after the courts:
 //
 //   UI                    Canvas, UiManager
-//     MainMenu            MainMenu (level label, tap-to-play prompt)
+//     MainMenu            MainMenu (level label, misses left, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
-//       Coins, DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
+//       Coins             (a place for a later display, empty)
 //       Level/Text
-//       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
-//         Prompt          the panel's main button (Space, Enter)
-//     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
+//       TapToPlay         Button, TapToPlay: a tap starts play ("GameStarted");
+//         Prompt          CanvasGroup (pulsing); the panel's main button (Space, Enter)
+//         DailyGift       the daily gift's button (GiftPanels)
+//       CourtName, Goal, Zone, Baskets, MissesLeft   (DisplayPanels)
+//     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main),
+//                         Stats (DisplayPanels)
 //     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
 //                         NextLevel → LoadNextLevel (main; with an empty Coins place)
 //     OptionsMenu         the switches and volume sliders (SettingsPanel),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
-//     PauseMenu           Resume → ResumeGame (main, Esc, P)
+//     PauseMenu           Resume → ResumeGame (main, Esc, P); Level (DisplayPanels)
+//     GiftMenu            the daily gift's panel (GiftPanels), beside the menu flow's panels
 //     LoadingMenu         (inactive)
 //
 // Every panel carries a CanvasGroup and a FocusScope, so that the keys act on the panel shown
@@ -37,7 +42,7 @@ class MenuScene {
 
   // Adds the build of the screens to the scene, after the courts.
   static void AddTo(GameScene& scene);
-  static platform::GameObject& Build(platform::Engine& engine);
+  static platform::GameObject& Build(platform::Engine& engine, const Content::DailyGift& gift = {});
 
  private:
   static void BuildMainMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);

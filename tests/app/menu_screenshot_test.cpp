@@ -17,6 +17,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/shared/variable.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "scenes/content_loader.h"
@@ -62,6 +63,14 @@ std::vector<glm::ivec2> Inside(const std::vector<glm::ivec2>& points, const Rect
   return inside;
 }
 
+std::vector<glm::ivec2> Outside(const std::vector<glm::ivec2>& points, const Rect& rect) {
+  std::vector<glm::ivec2> outside;
+  for (const glm::ivec2 p : points) {
+    if (!rect.Contains(glm::vec2(p) + 0.5f)) outside.push_back(p);
+  }
+  return outside;
+}
+
 // The game itself on SDL's offscreen video driver (real OpenGL frames, no display), in a
 // 540×960 window, where a canvas unit is half a pixel.
 class MenuScreenshotTest : public ::testing::Test {
@@ -89,6 +98,14 @@ class MenuScreenshotTest : public ::testing::Test {
     game->RunFrames(1);
     EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
     return testing::ReadScreenshot(path, name);
+  }
+
+  // The prompt pulses while the level waits; its colours are measured at the pulse's height.
+  void WaitForThePromptAtFullStrength() {
+    const auto& group = Get<platform::CanvasGroup>("UI/MainMenu/TapToPlay/Prompt");
+    game->RunFrames(10);
+    for (int i = 0; i < 240 && group.alpha < 0.999f; ++i) game->RunFrames(1);
+    ASSERT_GE(group.alpha, 0.999f) << "the pulse comes back to full strength every 2 s";
   }
 
   platform::GameObject& At(const std::string& path) {
@@ -127,14 +144,17 @@ void ExpectNotBlank(const Picture& picture) {
 }
 
 TEST_F(MenuScreenshotTest, TheMainMenuShowsTheLevelAndTheTapToPlayPrompt) {
+  WaitForThePromptAtFullStrength();
   const Picture picture = Shoot("main_menu.png");
   ExpectNotBlank(picture);
 
   const Rect prompt = ScreenRectOf("UI/MainMenu/TapToPlay/Prompt");
   const auto orange = picture.Where(IsPromptOrange);
   ASSERT_GT(orange.size(), 10000u) << "the prompt's pill";
-  // Besides the court's orange ring and the square on its board, nothing else is that orange.
-  EXPECT_LT(orange.size() - Inside(orange, prompt).size(), 400u);
+  // Besides the court's orange ring and the square on its board, and the current level's icon
+  // in the court's row, nothing else is that orange.
+  const auto outside = Outside(Outside(orange, prompt), ScreenRectOf("UI/MainMenu/Zone"));
+  EXPECT_LT(outside.size(), 400u);
   const auto promptText = Inside(picture.Where(IsWhite), prompt);
   EXPECT_GT(promptText.size(), 1000u) << "TAP TO PLAY is written on it";
 
