@@ -55,13 +55,14 @@ void BuildHealth(platform::Engine& engine, GameObject& hoop, const Content::Hoop
     GameObject& item = engine.CreateObject("Item" + std::to_string(i + 1), &row);
     auto& sprite = item.AddComponent<platform::SpriteRenderer>();
     sprite.sprite = heart;
-    sprite.size = {0.2f, 0.2f};
+    sprite.size = {0.26f, 0.26f};
     sprite.faceCamera = true;
   }
   auto& health = row.AddComponent<HealthUi>();
   health.allowedMissingShootCount = wire.Variable<int32_t>("allowedMissingShootCount");
   health.missedShootCountInOneLevel = wire.Variable<int32_t>("missedShootCountInCurrentLevel");
   auto& sizer = row.AddComponent<HealthRow>();
+  sizer.spacing = 0.32f;
   sizer.allowedMissingShootCount = health.allowedMissingShootCount;
   sizer.currentZone = wire.Variable<int32_t>("currentZone");
   sizer.currentZoneLevel = wire.Variable<int32_t>("currentZoneLevel");

@@ -54,6 +54,7 @@ void BuildCourtTab(UiKit& kit, GameObject& panel, LevelGoal& goal) {
   GameObject& tab = kit.Placed("CourtName", panel, kTop, {380, 44}, {0, -172});
   tab.AddComponent<Image>(Palette::gold, Sprite::Circle());
   goal.courtName = &Text(kit, tab, "", 28, Palette::ink);
+  goal.courtBanner = &tab;
 }
 
 LevelGoal& BuildGoal(UiKit& kit, GameObject& panel) {

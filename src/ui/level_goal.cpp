@@ -30,7 +30,7 @@ void LevelGoal::Show() {
   if (level < 1 || level > static_cast<int32_t>(zone->levels.size())) return;
   goalText->text = Describe(*zone->levels[static_cast<size_t>(level - 1)]);
   courtName->text = zone->name;
-  courtName->Owner().SetActive(level == 1);
+  courtBanner->SetActive(level == 1);
 }
 
 }  // namespace hoopcraft

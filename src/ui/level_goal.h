@@ -13,16 +13,18 @@ class LevelSettings;
 class ZoneSettings;
 
 namespace platform {
+class GameObject;
 class TextLabel;
-}
+}  // namespace platform
 
 // Tells the player what the level asks, under the level number ("Score 3 in a row · 5 misses
 // allowed"), and names the court at its first level, where a new court begins.
 class LevelGoal : public platform::ComponentOf<LevelGoal> {
  public:
   platform::TextLabel* goalText = nullptr;
-  // Its object is shown only at a court's first level.
   platform::TextLabel* courtName = nullptr;
+  // What holds the court's name, shown only at a court's first level.
+  platform::GameObject* courtBanner = nullptr;
   platform::Variable<int32_t>* currentZone = nullptr;
   platform::Variable<int32_t>* currentZoneLevel = nullptr;
   platform::ValueList<ZoneSettings*>* zoneSettings = nullptr;

@@ -31,9 +31,10 @@ class ShotCallout : public platform::ComponentOf<ShotCallout> {
   float showSeconds = 1.0f;
   float fadeSeconds = 0.3f;
   float rise = 0.25f;
-  glm::vec4 basketColor{1, 1, 1, 1};
-  glm::vec4 swishColor{1.0f, 0.76f, 0.2f, 1};
-  glm::vec4 missColor{1.0f, 0.36f, 0.37f, 1};
+  // Dark enough to read on a white board and a pale sky alike.
+  glm::vec4 basketColor{0.11f, 0.17f, 0.33f, 1};
+  glm::vec4 swishColor{1.0f, 0.48f, 0.1f, 1};
+  glm::vec4 missColor{0.9f, 0.22f, 0.27f, 1};
   platform::EventChannel<platform::GameObject*>* onShoot = nullptr;
   platform::EventChannel<platform::GameObject*>* onScoredTheShot = nullptr;
   platform::EventChannel<platform::GameObject*>* onMissedTheShot = nullptr;

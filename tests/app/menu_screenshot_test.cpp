@@ -15,11 +15,13 @@
 #include "platform/app/window.h"
 #include "platform/input/pointer.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "scenes/content.h"
 #include "scenes/content_loader.h"
 #include "support/graphics_drivers.h"
 #include "support/object_at.h"
@@ -260,6 +262,55 @@ TEST_F(MenuScreenshotTest, EveryOtherPanelDrawsItsCardAndItsButtonWhereTheLayout
     EXPECT_LT(glm::length(glm::vec3(face - shot.face)), 12.0f)
         << "the button's face: " << face.r << ", " << face.g << ", " << face.b;
   }
+}
+
+// The court's row shows pictures the game drew of the courts, in their own colours.
+TEST_F(MenuScreenshotTest, TheCourtsRowShowsThisCourtsAndTheNextCourtsPictures) {
+  const Picture picture = Shoot("court_row.png");
+  const Content content = ContentLoader::BuiltIn().content;
+  const auto near = [](const glm::vec3& colour) {
+    const glm::vec3 target = colour * 255.0f;
+    return [target](glm::ivec3 c) { return glm::length(glm::vec3(c) - target) < 14; };
+  };
+  const Rect current = ScreenRectOf("UI/MainMenu/Zone/Current");
+  const Rect next = ScreenRectOf("UI/MainMenu/Zone/Next");
+  const float area = current.Width() * current.Height();
+  for (const auto& [rect, court] : {std::pair{current, 0}, std::pair{next, 1}}) {
+    SCOPED_TRACE(content.courts[static_cast<size_t>(court)].name);
+    const Content::Look& look = content.courts[static_cast<size_t>(court)].look;
+    EXPECT_GT(Inside(picture.Where(near(look.ground)), rect).size(), area * 0.1f) << "its floor";
+    EXPECT_GT(Inside(picture.Where(near(look.paint)), rect).size(), area * 0.05f) << "its lane";
+  }
+  const Rect icon = ScreenRectOf("UI/MainMenu/Zone/Levels/Level1/Icon");
+  EXPECT_GT(Inside(picture.Where(IsPromptOrange), icon).size(), icon.Width() * icon.Height() * 0.3f)
+      << "the level being played";
+}
+
+TEST_F(MenuScreenshotTest, TheGiftPanelSaysWhatThePlayerReceivesOverAHiddenMainMenu) {
+  Click("UI/MainMenu/TapToPlay/DailyGift");
+  const Picture picture = Shoot("gift.png");
+  ExpectNotBlank(picture);
+  const Rect amount = ScreenRectOf("UI/GiftMenu/Amount");
+  const auto ink = [](glm::ivec3 c) { return c.r < 60 && c.g < 70 && c.b > 60 && c.b < 120; };
+  EXPECT_GT(Inside(picture.Where(ink), amount).size(), 800u) << "YOU RECEIVED n COINS";
+  const Rect collect = ScreenRectOf("UI/GiftMenu/Collect");
+  const glm::ivec3 face = picture.At(static_cast<int>(collect.min.x + collect.Height() * 0.15f),
+                                     static_cast<int>(collect.Center().y));
+  EXPECT_LT(glm::length(glm::vec3(face - Rgb(0x2bb673))), 12.0f) << "the collect button";
+  const Rect level = ScreenRectOf("UI/MainMenu/Level/Text");
+  EXPECT_TRUE(Inside(picture.Where(IsWhite), level).empty()) << "the main menu is hidden";
+
+  Click("UI/GiftMenu/Collect");
+  ASSERT_TRUE(At("UI/MainMenu").ActiveSelf());
+  // And the court in play, for whoever keeps the screenshots: the score on the board, the
+  // hearts under the net.
+  State().SetValue(GameState::GameStarted);
+  game->GetEngine()
+      .Assets()
+      .Get<platform::EventChannel<platform::GameObject*>>("onScoredTheShot")
+      .Raise(nullptr);
+  game->RunFrames(70);
+  Shoot("in_play.png");
 }
 
 TEST_F(MenuScreenshotTest, TheLoadingPanelCoversEverything) {
