@@ -46,9 +46,44 @@ void CheckCourt(const Content::Court& court) {
   }
 }
 
+void CheckCount(const BlockRules::Count& count, const std::string& name) {
+  const bool fixed = count.type == BlockRules::CountType::Fixed;
+  if (fixed ? count.value < 1 : count.min < 1 || count.min > count.max) {
+    Broken("a rule's counts are at least 1, a range's min at most its max", name);
+  }
+}
+
+// What the blocker manager relies on: every rule set a level names exists, holds rules, and
+// needs only the blockers its court has.
+void CheckObstacles(const Content& content) {
+  for (const auto& [name, set] : content.blockRuleSets) {
+    if (set.settings.empty()) Broken("a rule set has rules", name);
+    for (const BlockRules::BlockSettings& rule : set.settings) {
+      CheckCount(rule.requiredShootCount, name);
+      CheckCount(rule.blockCount, name);
+      if (!(rule.waitForNextBlock >= 0)) Broken("a rule's wait is not negative", name);
+    }
+  }
+  for (const Content::Court& court : content.courts) {
+    for (const Content::Level& level : court.levels) {
+      for (const std::string& name : level.blockRuleSets) {
+        const auto set = content.blockRuleSets.find(name);
+        if (set == content.blockRuleSets.end()) Broken("a level's rule set exists", name);
+        for (const BlockRules::BlockSettings& rule : set->second.settings) {
+          const bool human = rule.blocker == BlockRules::BlockerType::Human;
+          if (human ? !court.defender : !court.turningHoop) {
+            Broken("a rule's blocker stands on its court", court.name);
+          }
+        }
+      }
+    }
+  }
+}
+
 void CheckPlayable(const Content& content) {
   if (content.courts.empty()) Broken("accepted content has a court", "");
   for (const Content::Court& court : content.courts) CheckCourt(court);
+  CheckObstacles(content);
   if (const auto state = content.startingValues.find("gameState");
       state != content.startingValues.end() && std::get<std::string>(state->second) != "Init") {
     Broken("a run starts in \"Init\"", std::get<std::string>(state->second));

@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev libfmt-dev libglm-dev libstb-dev libcurl4-openssl-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The loopback HTTP server of the remote-configuration and analytics-upload tests.
+  libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri
   # Desktop notifications of the daily gift; their test runs a private session bus (dbus) with
   # a stand-in notification server (python3-dbusmock).

@@ -7,11 +7,14 @@
 #include <stdexcept>
 
 #include "app/swipe_shot_advisor.h"
+#include "blockers/hoop_blocker.h"
+#include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
 #include "core/percentage.h"
 #include "input/power_bar.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/services/interstitial_ads.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
@@ -32,6 +35,8 @@ using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 constexpr float kWeakestSwipe = 1;
 // How long a tap that the game has not answered yet waits before it is tried again.
 constexpr double kTapAgainSeconds = 0.5;
+// How often a patient bot looks again at the obstacles it waits for.
+constexpr double kLookAgainSeconds = 0.1;
 
 }  // namespace
 
@@ -62,6 +67,7 @@ Bot::Bot(platform::Engine& engine, Options options, Printer print)
       assets.Get<ObjectChannel>("onMissedTheShot").Observe([this](platform::GameObject* ball) {
         HandleResult(ball, false);
       }));
+  _advertWatch = engine.Timers().EveryFrame([this](float /*deltaTime*/) { WatchAdverts(); });
   // The level may already wait for its first tap.
   if (state.Value() == GameState::Init) HandleGameState(state.Value());
 }
@@ -177,9 +183,29 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
          again);
 }
 
+void Bot::WatchAdverts() {
+  const auto* ads = _engine.Service<platform::InterstitialAds>();
+  if (ads == nullptr || !ads->IsShowing()) return;
+  const double now = _engine.Time().UnscaledTime();
+  if (!_advertShownAt) _advertShownAt = now;
+  platform::GameObject* close = _engine.Find(kAdvertCloseButton);
+  const auto* rect = close ? close->GetComponent<platform::RectTransform>() : nullptr;
+  if (rect == nullptr || !close->ActiveInHierarchy() || _scriptStepper.IsActive()) return;
+  const glm::vec2 at = _pointer->ToViewport(rect->ScreenRect().Center());
+  const double shown = now - *_advertShownAt;
+  _lastProgressFrame = _engine.Time().FrameCount();
+  Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
+           Step{Helpers::StrengthSwipe::Action::Release, at}}},
+         [this, shown] {
+           _advertShownAt.reset();
+           Print(fmt::format("advert closed after {:.1f} s", shown));
+         });
+}
+
 // ---- Throws ----------------------------------------------------------------------------------
 
 void Bot::HandleBallCreated() {
+  _ballReadyFrame = _engine.Time().FrameCount();
   // The shooter writes the required strength right after this: read it at the throw.
   _throwTimer = _engine.Timers().After(_options.thinkSeconds, [this] { ThrowBall(); });
 }
@@ -189,6 +215,12 @@ void Bot::ThrowBall() {
   if (shooter == nullptr || !shooter->IsBallWaiting()) return;
   if (_scriptStepper.IsActive()) {
     HandleBallCreated();
+    return;
+  }
+  const double waited = static_cast<double>(_engine.Time().FrameCount() - _ballReadyFrame) *
+                        platform::Runner::kFrameSeconds;
+  if (waited < _options.thinkSeconds + _options.patienceSeconds && !ObstaclesClear()) {
+    _throwTimer = _engine.Timers().After(kLookAgainSeconds, [this] { ThrowBall(); });
     return;
   }
   _aiming = {};
@@ -203,6 +235,18 @@ void Bot::ThrowBall() {
     const Shooter* waiting = Shooter::Active(_engine);
     if (waiting != nullptr && waiting->IsBallWaiting()) HandleBallCreated();
   });
+}
+
+bool Bot::ObstaclesClear() const {
+  for (const auto& root : _engine.Roots()) {
+    for (const HumanBlocker* defender : root->GetComponentsInChildren<HumanBlocker>()) {
+      if (defender->IsBlocking()) return false;
+    }
+    for (const HoopBlocker* hoop : root->GetComponentsInChildren<HoopBlocker>()) {
+      if (hoop->IsBlocking()) return false;
+    }
+  }
+  return true;
 }
 
 void Bot::HandleGestureEnd(const glm::vec2& strength) {

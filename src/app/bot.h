@@ -33,6 +33,10 @@ class PowerBar;
 // Its line for a level's end ("level 7 won") comes once the game's save of that end is written
 // (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
 // it has printed survives a kill of the game, and a kill takes at most the one after it.
+//
+// With patience it waits, as a careful player would, for a clear moment before it swipes: while
+// the defender or the turning hoop of the court in play acts, it holds the ball, for at most
+// `patienceSeconds`.
 class Bot {
  public:
   struct Options {
@@ -43,6 +47,9 @@ class Bot {
     double thinkSeconds = 0.3;
     // Stops after this many judged throws as well (0: no limit).
     int throws = 0;
+    // Game seconds it waits at most, once a ball is ready, for the obstacles to stop acting
+    // (0: it never waits for them).
+    double patienceSeconds = 0;
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
@@ -73,6 +80,7 @@ class Bot {
   static inline const std::string kPlayPrompt{"UI/MainMenu/TapToPlay"};
   static inline const std::string kNextLevelButton{"UI/GameCompleteMenu/NextLevel"};
   static inline const std::string kRetryButton{"UI/GameOverMenu/Retry"};
+  static inline const std::string kAdvertCloseButton{"HouseAdvert/Close"};
 
   // Starts watching the game; the game scene must be loaded (GameApp::Start), with a swipe-mode
   // power bar and the pointer service (std::logic_error otherwise).
@@ -102,6 +110,8 @@ class Bot {
   void PrintLevelEndWhenSaved(const std::string& line);
   void HandleBallCreated();
   void ThrowBall();
+  // No obstacle of the court in play is acting.
+  bool ObstaclesClear() const;
   void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
@@ -112,6 +122,8 @@ class Bot {
   // calls `done`.
   void Script(std::vector<Step> steps, std::function<void()> done);
   void ScriptStep();
+  // An advert on screen: waits for its close button, taps it and says how long it showed.
+  void WatchAdverts();
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
@@ -130,6 +142,7 @@ class Bot {
   Throw _aiming;
   bool _swiping = false;
   int _throwsInLevel = 0;
+  int64_t _ballReadyFrame = 0;
   int _judgedThrows = 0;
   int64_t _lastProgressFrame = 0;
   std::vector<Step> _script;
@@ -141,6 +154,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // A per-frame stream: adverts stop game time, and timers with it.
+  platform::Subscription _advertWatch;
+  std::optional<double> _advertShownAt;
   // While a level's line waits for its save: that line first, then every line after it.
   bool _holding = false;
   std::vector<std::string> _heldLines;

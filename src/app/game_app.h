@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shot_advisor.h"
@@ -46,6 +47,13 @@ class GameApp {
     EventRecording recording = EventRecording::Full;
     // Where saves wait for the disk: on the store's own thread unless a benchmark compares.
     platform::StoreSync storeSync = platform::StoreSync::Background;
+    // Where the remote configuration is fetched from (the command line's or the environment's
+    // address, checked with platform::WebAddress::Check); empty: the content's, else nowhere.
+    std::optional<std::string> remoteConfigUrl = std::nullopt;
+    // Where analytics events are uploaded; empty: they stay in analytics.jsonl.
+    std::optional<std::string> analyticsUrl = std::nullopt;
+    // Start with the splash (the start-up scene) rather than straight in the game scene.
+    bool splash = false;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -65,7 +73,7 @@ class GameApp {
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
-  // Registers the scenes and loads the game scene.
+  // Registers the scenes and loads the start-up scene (with `splash`) or the game scene.
   void Start();
   bool Started() const { return _started; }
   // Headless frames of exactly 1/60 s.
@@ -81,7 +89,8 @@ class GameApp {
   std::string Summary();
 
  private:
-  void InstallServices(platform::StoreSync storeSync);
+  void InstallServices(const Options& options);
+  void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
   void InstallNotifications();
 
@@ -90,6 +99,7 @@ class GameApp {
   platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
+  bool _splash = false;
   bool _started = false;
 };
 

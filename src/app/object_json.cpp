@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/json_values.h"
+#include "blockers/hoop_blocker.h"
+#include "blockers/human_blocker.h"
+#include "platform/animation/animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/image.h"
@@ -63,6 +66,28 @@ void DescribeControls(const platform::GameObject& object, json& out) {
   }
 }
 
+// What a script needs to follow an obstacle's action: whether one runs and how many blocks
+// it has begun, and where the animator stands in its clip.
+void DescribeObstacle(const platform::GameObject& object, json& out) {
+  const Abstracts::IBlocker* blocker = object.GetComponent<HumanBlocker>();
+  int32_t blocks = 0;
+  if (const auto* human = object.GetComponent<HumanBlocker>()) {
+    blocks = human->PassedBlockCount();
+  } else if (const auto* hoop = object.GetComponent<HoopBlocker>()) {
+    blocker = hoop;
+    blocks = hoop->PassedBlockCount();
+  }
+  if (blocker != nullptr) {
+    out["blocking"] = blocker->IsBlocking();
+    out["blocks"] = blocks;
+  }
+  if (const auto* animator = object.GetComponent<platform::Animator>()) {
+    out["animator"] = {{"enabled", animator->Enabled()},
+                       {"state", animator->CurrentState()},
+                       {"normalizedTime", JsonValues::Float(animator->NormalizedTime())}};
+  }
+}
+
 }  // namespace
 
 nlohmann::json ObjectJson::Describe(const platform::GameObject* object) {
@@ -81,6 +106,7 @@ nlohmann::json ObjectJson::Describe(const platform::GameObject* object) {
   }
   DescribeGraphics(*object, described);
   DescribeControls(*object, described);
+  DescribeObstacle(*object, described);
   return described;
 }
 

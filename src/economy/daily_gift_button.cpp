@@ -8,6 +8,7 @@
 #include "core/constants/data_keys.h"
 #include "platform/scene/game_object.h"
 #include "platform/services/local_notifications.h"
+#include "platform/services/services_runtime.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -28,6 +29,9 @@ platform::GameObject& ChildOf(platform::GameObject& owner, const char* name) {
 }  // namespace
 
 void DailyGiftButton::OnLoad() {
+  // The runtime carries the notifications: started, it starts them.
+  auto* runtime = GetEngine().Service<platform::ServicesRuntime>();
+  if (runtime != nullptr && !runtime->IsInitialized()) runtime->Initialize();
   if (platform::LocalNotifications* notifications = Notifications()) {
     if (!notifications->IsInitialized()) notifications->Initialize();
   }

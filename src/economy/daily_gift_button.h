@@ -28,7 +28,8 @@ class LocalNotifications;
 //
 // Its object has the Button and the children "Icon" (an Image) and "Alert".
 // Services used: platform::PersistentStore (required), platform::LocalNotifications (the
-// reminders are skipped without it).
+// reminders are skipped without it), platform::ServicesRuntime (started first when there is
+// one).
 class DailyGiftButton : public platform::ComponentOf<DailyGiftButton> {
  public:
   static inline const std::string kTitle{"Daily Gift"};

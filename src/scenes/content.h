@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "blockers/block_settings.h"
 #include "core/catalogue.h"
 
 namespace hoopcraft {
@@ -22,10 +25,18 @@ struct Content {
   static constexpr int32_t kBasketIconCount = 10;
 
   struct Level {
+    Level() = default;
+    // The three rules, as most levels and tests give them.
+    Level(int32_t baskets, bool inARow, int32_t misses)
+        : requiredBasketCount(baskets), shouldScoreInARow(inARow), maxFailedBasketCount(misses) {}
+
     int32_t requiredBasketCount = 3;
     bool shouldScoreInARow = false;
     // 0: misses never fail the level.
     int32_t maxFailedBasketCount = 3;
+    // The obstacle rule sets that run while the level is played, by their names in
+    // `blockRuleSets`, side by side.
+    std::vector<std::string> blockRuleSets;
   };
 
   // Colours, linear 0…1 (written "#rrggbb" in the file).
@@ -74,12 +85,44 @@ struct Content {
     float bounciness = 0.75f;
   };
 
+  // The court's jumping defender.
+  struct Defender {
+    // Where he waits, beside the lane, his feet at this height; he faces the shooting areas.
+    glm::vec3 position{2.7f, 0, 4.2f};
+    // Distance from the shooter, toward the hoop, of the point he jumps at.
+    float offsetFromShooter = 1.3f;
+    // From the start of a jump to its sound.
+    float soundDelay = 0.25f;
+    glm::vec3 jersey{0.85f, 0.18f, 0.16f};
+    glm::vec3 skin{0.55f, 0.36f, 0.24f};
+  };
+
+  // The court's hoop stand on a turntable that turns it away from the shooter.
+  struct TurningHoop {
+    // The blocks it makes by itself each time the court opens.
+    int32_t blockCount = 1;
+    // One turning movement.
+    float duration = 0.3f;
+    // Between the two half turns of a block, with the board facing the shooter.
+    float waitAfterFirstAnimation = 0.5f;
+    // Each block one whole turn in place of two half turns.
+    bool singleAnimation = false;
+  };
+
+  // A rule set of obstacles (see BlockRules).
+  struct BlockRuleSet {
+    bool loopAll = false;
+    std::vector<BlockRules::BlockSettings> settings;
+  };
+
   struct Court {
     std::string name;
     // The background sound: "default" (a town court) or "beach".
     std::string ambience = "default";
     Look look;
     Hoop hoop;
+    std::optional<Defender> defender;
+    std::optional<TurningHoop> turningHoop;
     // Area 0 is picked four times as often as each other one; it also holds the first ball.
     std::vector<ShootingArea> shootingAreas = {
         {{0, 0.95f, 2.3f}, {2.0f, 1.9f, 1.0f}},
@@ -110,8 +153,21 @@ struct Content {
     std::vector<int32_t> giftCoins{5, 10, 15, 20, 25};
   };
 
+  // The services' settings.
+  struct Services {
+    // Where the remote configuration is fetched from; empty: nowhere (the command line and
+    // the environment come first).
+    std::string remoteConfigUrl;
+    // The advert cooldown: 0 is off; N > 0 shows no advert in a session's first finished game
+    // and none within N seconds of the last one.
+    int32_t adCooldownSeconds = 0;
+  };
+
   std::vector<Court> courts;
   Shooter shooter;
+  // The obstacle rule sets, by name; levels name the ones they run.
+  std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
+  Services services;
   DailyGift dailyGift;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;

@@ -102,6 +102,46 @@ const std::vector<ContentKey<Content::Shooter>>& ContentKeys::Shooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::Defender>>& ContentKeys::Defender() {
+  using D = Content::Defender;
+  static const std::vector<ContentKey<D>> keys = {
+      {"position", &D::position, kCourtPlace},
+      {"offsetFromShooter", &D::offsetFromShooter, {0.3, 6, "m"}},
+      {"soundDelay", &D::soundDelay, {0, 2, "s"}},
+      {"jersey", Colour(&D::jersey)},
+      {"skin", Colour(&D::skin)},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<Content::TurningHoop>>& ContentKeys::TurningHoop() {
+  using T = Content::TurningHoop;
+  static const std::vector<ContentKey<T>> keys = {
+      {"blockCount", &T::blockCount, {1, 100, "blocks"}},
+      {"duration", &T::duration, {0.05, 5, "s"}},
+      {"waitAfterFirstAnimation", &T::waitAfterFirstAnimation, {0, 10, "s"}},
+      {"singleAnimation", &T::singleAnimation},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<BlockRules::BlockSettings>>& ContentKeys::BlockRule() {
+  using R = BlockRules::BlockSettings;
+  static const std::vector<ContentKey<R>> keys = {
+      {"waitForNextBlock", &R::waitForNextBlock, {0, 60, "s"}},
+      {"loop", &R::loop},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
+  using S = Content::Services;
+  static const std::vector<ContentKey<S>> keys = {
+      {"adCooldownSeconds", &S::adCooldownSeconds, {0, 3600, "s"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<Content::DailyGift>>& ContentKeys::DailyGift() {
   using G = Content::DailyGift;
   // A year at most: its seconds stay well within 32 bits.
@@ -171,6 +211,13 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Ball>(out, "courts[].ball", Ball());
   List<Content::Level>(out, "courts[].levels[]", Level());
   List<Content::Shooter>(out, "shooter", Shooter());
+  List<Content::Defender>(out, "courts[].defender", Defender());
+  List<Content::TurningHoop>(out, "courts[].turningHoop", TurningHoop());
+  const std::string_view rule = "blockRuleSets.<name>.settings[]";
+  out.push_back({rule, "requiredShootCount", kRequiredShootCount});
+  out.push_back({rule, "blockCount", kBlockCount});
+  List<BlockRules::BlockSettings>(out, rule, BlockRule());
+  List<Content::Services>(out, "services", Services());
   List<Content::DailyGift>(out, "dailyGift", DailyGift());
   out.push_back({"dailyGift", "giftCoins", GiftCoins()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});

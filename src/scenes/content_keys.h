@@ -73,6 +73,16 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  static const std::vector<ContentKey<Content::Defender>>& Defender();
+  static const std::vector<ContentKey<Content::TurningHoop>>& TurningHoop();
+  // A rule's keys that are plain numbers and flags; its shoot type, blocker kind and counts are
+  // read by the loader itself.
+  static const std::vector<ContentKey<BlockRules::BlockSettings>>& BlockRule();
+  // A rule's two counts: a whole number, or each end of a range.
+  static constexpr NumberRange kRequiredShootCount{1, 1000, "shots"};
+  static constexpr NumberRange kBlockCount{1, 100, "blocks"};
+  // The numbers of "services"; its address is a text the loader checks itself.
+  static const std::vector<ContentKey<Content::Services>>& Services();
   // The gift's period; its amounts, a list, are held to GiftCoins().
   static const std::vector<ContentKey<Content::DailyGift>>& DailyGift();
   static NumberRange GiftCoins() { return {1, 100'000, "coins"}; }

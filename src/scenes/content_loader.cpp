@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/constants/game_state.h"
+#include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_keys.h"
 #include "scenes/court_layout.h"
@@ -157,6 +158,8 @@ class DocumentReader final : public json::json_sax_t {
   std::string _path;
 };
 
+// A defender's feet stand at most this high (on a court's raised ground, say).
+constexpr float kHighestDefenderFeet = 3.0f;
 // Shooting places nearer the ring than this have no sensible line of throw.
 constexpr float kLeastShootingDistance = 1.0f;
 // The power bar's largest strength, in percent.
@@ -171,7 +174,7 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets", "dailyGift"});
+    OnlyKeys(root, "", {"courts", "shooter", "services", "assets", "blockRuleSets", "dailyGift"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
@@ -181,6 +184,13 @@ class Checker {
       DailyGift(*gift, content.dailyGift);
     }
     Courts(root, content);
+    if (const auto services = root.find("services"); services != root.end()) {
+      Services(*services, content.services);
+    }
+    if (const auto rules = root.find("blockRuleSets"); rules != root.end()) {
+      BlockRuleSets(*rules, content);
+    }
+    RuleSetUse(content);
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
   }
 
@@ -293,12 +303,14 @@ class Checker {
   }
 
   // Reads every key of `table` that `object` gives into `out` (a key not given keeps its
-  // default) and reports the keys the table does not know.
+  // default) and reports the keys that neither the table nor `readElsewhere` knows.
   template <class Section>
   void ReadKeys(const json& object, const std::string& path,
-                const std::vector<ContentKey<Section>>& table, Section& out) {
+                const std::vector<ContentKey<Section>>& table, Section& out,
+                const std::vector<std::string_view>& readElsewhere = {}) {
     std::vector<std::string_view> names;
     for (const ContentKey<Section>& key : table) names.push_back(key.name);
+    names.insert(names.end(), readElsewhere.begin(), readElsewhere.end());
     OnlyKeys(object, path, names);
     for (const ContentKey<Section>& key : table) {
       const auto found = object.find(key.name);
@@ -355,10 +367,13 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path, {"name", "ambience", "look", "hoop", "shootingAreas", "ball", "levels"});
+    OnlyKeys(court, path,
+             {"name", "ambience", "look", "hoop", "shootingAreas", "ball", "levels", "defender",
+              "turningHoop"});
     CourtName(court, path, names, out);
     CourtAmbience(court, path, out);
     CourtShape(court, path, out);
+    CourtObstacles(court, path, out);
     const auto levels = court.find("levels");
     if (levels == court.end()) {
       Fault(Join(path, "levels"), "missing; a court needs at least one level");
@@ -371,7 +386,8 @@ class Checker {
         const std::string at = Index(Join(path, "levels"), j);
         Content::Level& level = out.levels.emplace_back();
         if (IsObject((*levels)[j], at, "level rules")) {
-          ReadKeys((*levels)[j], at, ContentKeys::Level(), level);
+          ReadKeys((*levels)[j], at, ContentKeys::Level(), level, {"blockRuleSets"});
+          LevelRuleSets((*levels)[j], at, level);
         }
       }
     }
@@ -500,20 +516,34 @@ class Checker {
     Fault(Join(path, "ambience"), Describe(*ambience) + " must be \"default\" or \"beach\"");
   }
 
+  // ---- The services' settings -----------------------------------------------------------
+
+  void Services(const json& services, Content::Services& out) {
+    if (!IsObject(services, "services", "service settings")) return;
+    ReadKeys(services, "services", ContentKeys::Services(), out, {"remoteConfigUrl"});
+    const auto url = services.find("remoteConfigUrl");
+    if (url == services.end()) return;
+    const std::string path = "services.remoteConfigUrl";
+    if (!url->is_string()) {
+      Fault(path,
+            "must be a text (an http:// or https:// address, or empty), not " + Describe(*url));
+      return;
+    }
+    const std::string address = url->get<std::string>();
+    if (const std::string problem = platform::WebAddress::Check(address);
+        !address.empty() && !problem.empty()) {
+      Fault(path, Describe(*url) + " cannot be fetched: " + problem);
+      return;
+    }
+    out.remoteConfigUrl = address;
+  }
+
   // ---- The daily gift ---------------------------------------------------------------------
 
   void DailyGift(const json& gift, Content::DailyGift& out) {
     const std::string path = "dailyGift";
     if (!IsObject(gift, path, "the daily gift's period and amounts")) return;
-    std::vector<std::string_view> known{"giftCoins"};
-    for (const auto& key : ContentKeys::DailyGift()) known.push_back(key.name);
-    OnlyKeys(gift, path, known);
-    for (const ContentKey<Content::DailyGift>& key : ContentKeys::DailyGift()) {
-      if (const auto found = gift.find(key.name); found != gift.end()) {
-        const auto field = std::get<int32_t Content::DailyGift::*>(key.field);
-        Keep(WholeNumber(*found, Join(path, key.name), key.range), out.*field);
-      }
-    }
+    ReadKeys(gift, path, ContentKeys::DailyGift(), out, {"giftCoins"});
     const auto coins = gift.find("giftCoins");
     if (coins == gift.end()) return;
     const std::string at = Join(path, "giftCoins");
@@ -591,6 +621,208 @@ class Checker {
       return std::nullopt;
     }
     return text;
+  }
+
+  // ---- Obstacles: a court's defender and turning hoop, the rule sets, their use -----------
+
+  void CourtObstacles(const json& court, const std::string& path, Content::Court& out) {
+    if (const auto defender = court.find("defender"); defender != court.end()) {
+      const std::string at = Join(path, "defender");
+      if (IsObject(*defender, at, "defender settings")) {
+        // Assigned rather than emplaced: inside Content, a nested record's defaults are not
+        // known to count as a default constructor (clang).
+        out.defender = Content::Defender{};
+        Content::Defender& settings = *out.defender;
+        ReadKeys(*defender, at, ContentKeys::Defender(), settings);
+        if (settings.position.y < 0 || settings.position.y > kHighestDefenderFeet) {
+          Fault(Join(at, "position"),
+                fmt::format("his feet stand {} m high; they must be from 0 to {} m above the "
+                            "ground",
+                            settings.position.y, kHighestDefenderFeet));
+          settings.position.y = 0;
+        }
+      }
+    }
+    if (const auto hoop = court.find("turningHoop"); hoop != court.end()) {
+      const std::string at = Join(path, "turningHoop");
+      if (IsObject(*hoop, at, "turning hoop settings")) {
+        out.turningHoop = Content::TurningHoop{};
+        ReadKeys(*hoop, at, ContentKeys::TurningHoop(), *out.turningHoop);
+      }
+    }
+  }
+
+  void BlockRuleSets(const json& sets, Content& content) {
+    const std::string path = "blockRuleSets";
+    if (!IsObject(sets, path, "named rule sets")) return;
+    for (const auto& [name, set] : sets.items()) {
+      const std::string at = Join(path, name);
+      if (name.empty()) Fault(at, "a rule set needs a name");
+      if (!IsObject(set, at, "\"settings\" and \"loopAll\"")) continue;
+      OnlyKeys(set, at, {"loopAll", "settings"});
+      Content::BlockRuleSet& out = content.blockRuleSets[name];
+      if (const auto loopAll = set.find("loopAll"); loopAll != set.end()) {
+        Keep(Bool(*loopAll, Join(at, "loopAll")), out.loopAll);
+      }
+      const auto rules = set.find("settings");
+      const std::string rulesPath = Join(at, "settings");
+      if (rules == set.end()) {
+        Fault(rulesPath, "missing; a rule set needs at least one rule");
+      } else if (!rules->is_array()) {
+        Fault(rulesPath, "must be a list of rules, not " + Describe(*rules));
+      } else if (rules->empty()) {
+        Fault(rulesPath, "holds no rule; a rule set needs at least one");
+      } else {
+        for (size_t i = 0; i < rules->size(); ++i) {
+          BlockRule((*rules)[i], Index(rulesPath, i), out.settings.emplace_back());
+        }
+      }
+    }
+  }
+
+  void BlockRule(const json& rule, const std::string& path, BlockRules::BlockSettings& out) {
+    if (!IsObject(rule, path, "rule settings")) return;
+    ReadKeys(rule, path, ContentKeys::BlockRule(), out,
+             {"shootType", "requiredShootCount", "blocker", "blockCount"});
+    if (const auto type = rule.find("shootType"); type != rule.end()) {
+      const auto parsed = type->is_string()
+                              ? BlockRules::ShootTypeFromName(type->get<std::string>())
+                              : std::nullopt;
+      if (parsed) {
+        out.shootType = *parsed;
+      } else {
+        Fault(Join(path, "shootType"),
+              Describe(*type) + " is not a shoot type (\"Success\", \"Fail\" or \"Any\")");
+      }
+    }
+    if (const auto kind = rule.find("blocker"); kind != rule.end()) {
+      const auto parsed = kind->is_string()
+                              ? BlockRules::BlockerTypeFromName(kind->get<std::string>())
+                              : std::nullopt;
+      if (parsed) {
+        out.blocker = *parsed;
+      } else {
+        Fault(Join(path, "blocker"),
+              Describe(*kind) + " is not a kind of blocker (\"Human\" or \"Hoop\")");
+      }
+    }
+    ReadCount(rule, path, "requiredShootCount", out.requiredShootCount,
+              ContentKeys::kRequiredShootCount);
+    ReadCount(rule, path, "blockCount", out.blockCount, ContentKeys::kBlockCount,
+              out.blocker == BlockRules::BlockerType::Human
+                  ? "a defender's action needs at least one jump"
+                  : "the hoop would turn without end, and the rule set never go on");
+  }
+
+  // A whole number, or a range {"min": a, "max": b} drawn from (both ends included).
+  void ReadCount(const json& object, const std::string& path, std::string_view key,
+                 BlockRules::Count& out, const NumberRange& range,
+                 const char* whyNotBelow = nullptr) {
+    const auto found = object.find(key);
+    if (found == object.end()) return;
+    const std::string at = Join(path, key);
+    auto read = [&](const json& value, const std::string& where) -> std::optional<int32_t> {
+      if (whyNotBelow != nullptr && value.is_number_integer() && value.get<double>() < range.low) {
+        Fault(where, fmt::format("{} must be from {} to {} {}: {}", Describe(value), range.low,
+                                 range.high, range.unit, whyNotBelow));
+        return std::nullopt;
+      }
+      return WholeNumber(value, where, range);
+    };
+    if (found->is_number()) {
+      if (const auto value = read(*found, at)) {
+        out.type = BlockRules::CountType::Fixed;
+        out.value = *value;
+      }
+      return;
+    }
+    if (!found->is_object()) {
+      Fault(at,
+            "must be a whole number or a range {\"min\": a, \"max\": b}, not " + Describe(*found));
+      return;
+    }
+    OnlyKeys(*found, at, {"min", "max"});
+    std::optional<int32_t> ends[2];
+    const char* names[2] = {"min", "max"};
+    for (int i = 0; i < 2; ++i) {
+      const auto end = found->find(names[i]);
+      if (end == found->end()) {
+        Fault(Join(at, names[i]), "missing; a range needs both ends");
+      } else {
+        ends[i] = read(*end, Join(at, names[i]));
+      }
+    }
+    if (!ends[0] || !ends[1]) return;
+    if (*ends[0] > *ends[1]) {
+      Fault(at, fmt::format("min {} is more than max {}", *ends[0], *ends[1]));
+      return;
+    }
+    out.type = BlockRules::CountType::Random;
+    out.min = *ends[0];
+    out.max = *ends[1];
+  }
+
+  void LevelRuleSets(const json& level, const std::string& path, Content::Level& out) {
+    const auto names = level.find("blockRuleSets");
+    if (names == level.end()) return;
+    const std::string at = Join(path, "blockRuleSets");
+    if (!names->is_array()) {
+      Fault(at, "must be a list of rule set names, not " + Describe(*names));
+      return;
+    }
+    for (size_t i = 0; i < names->size(); ++i) {
+      const json& name = (*names)[i];
+      if (!name.is_string() || name.get<std::string>().empty()) {
+        Fault(Index(at, i), "must be the name of a rule set, not " + Describe(name));
+        continue;
+      }
+      const auto earlier =
+          std::find(out.blockRuleSets.begin(), out.blockRuleSets.end(), name.get<std::string>());
+      if (earlier != out.blockRuleSets.end()) {
+        Fault(Index(at, i),
+              Describe(name) + " is already named at " +
+                  Index(at, static_cast<size_t>(earlier - out.blockRuleSets.begin())));
+        continue;
+      }
+      out.blockRuleSets.push_back(name.get<std::string>());
+    }
+  }
+
+  // Every rule set a level names exists, and its court has the blockers its rules need.
+  void RuleSetUse(const Content& content) {
+    for (size_t i = 0; i < content.courts.size(); ++i) {
+      const Content::Court& court = content.courts[i];
+      for (size_t j = 0; j < court.levels.size(); ++j) {
+        const std::vector<std::string>& names = court.levels[j].blockRuleSets;
+        for (size_t k = 0; k < names.size(); ++k) {
+          const std::string at =
+              Index(Join(Index(Join(Index("courts", i), "levels"), j), "blockRuleSets"), k);
+          const auto set = content.blockRuleSets.find(names[k]);
+          if (set == content.blockRuleSets.end()) {
+            Fault(at, "no rule set in \"blockRuleSets\" is named " + Describe(json(names[k])));
+            continue;
+          }
+          BlockersPresent(set->second, names[k], court, at);
+        }
+      }
+    }
+  }
+
+  void BlockersPresent(const Content::BlockRuleSet& set, const std::string& name,
+                       const Content::Court& court, const std::string& path) {
+    bool defenderMissing = false;
+    bool hoopMissing = false;
+    for (size_t r = 0; r < set.settings.size(); ++r) {
+      const bool human = set.settings[r].blocker == BlockRules::BlockerType::Human;
+      bool& missing = human ? defenderMissing : hoopMissing;
+      const bool courtHasIt = human ? court.defender.has_value() : court.turningHoop.has_value();
+      if (courtHasIt || missing) continue;
+      missing = true;
+      Fault(path, fmt::format("rule set {} has a rule for the {} (settings[{}]), and court {} has "
+                              "no \"{}\"",
+                              Describe(json(name)), human ? "defender" : "turning hoop", r,
+                              Describe(json(court.name)), human ? "defender" : "turningHoop"));
+    }
   }
 
   std::vector<std::string>& _faults;

@@ -15,6 +15,7 @@
 #include "scenes/court_ball.h"
 #include "scenes/court_dressing.h"
 #include "scenes/court_layout.h"
+#include "scenes/hoop_turntable.h"
 #include "scenes/shooting_wiring.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
@@ -103,7 +104,8 @@ class Assembly {
 
   void BuildHoop() {
     const Content::Hoop& hoop = _content.hoop;
-    GameObject& hoopObject = Make(_engine, "Hoop", _court);
+    GameObject& turntable = HoopTurntable::Make(_engine, _court, hoop.position);
+    GameObject& hoopObject = Make(_engine, "Hoop", turntable);
     hoopObject.GetTransform().SetPosition(hoop.position);
     hoopObject.GetTransform().SetRotation(CourtLayout::HoopRotation(_content));
     BuildRim(hoopObject);

@@ -12,14 +12,15 @@ namespace hoopcraft {
 //                             level's referee, which may end the level)
 //     Camera                  tagged "MainCamera"; frames the hoop and every shooting area
 //     Ground                  tag "Ground"
-//     Hoop                    faces away from the shooting areas
-//       Rim                   tag "Rim": a ring of small spheres
-//         Net                 ClothNet, AddToClothList
-//       Backboard             tag "Backboard"
-//       ScoreCheckTop         trigger, tag "ScoreCheck/Top", just above the ring
-//       ScoreCheckBottom      trigger, tag "ScoreCheck/Bottom", under the ring, in the net
-//       Target                the hoop's target point
-//       Pole
+//     Turntable               at the ring's centre (HoopTurntable); the hoop stand turns with it
+//       Hoop                  faces away from the shooting areas
+//         Rim                 tag "Rim": a ring of small spheres
+//           Net               ClothNet, AddToClothList
+//         Backboard           tag "Backboard"
+//         ScoreCheckTop       trigger, tag "ScoreCheck/Top", just above the ring
+//         ScoreCheckBottom    trigger, tag "ScoreCheck/Bottom", under the ring, in the net
+//         Target              the hoop's target point
+//         Pole
 //     ShootingAreas
 //       Area1 … AreaN         box volumes (no physics); their top faces are shooting places
 //     Ball                    the ball template, switched off: RigidBody, SphereCollider, Ball,

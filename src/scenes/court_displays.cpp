@@ -9,6 +9,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "scenes/asset_wiring.h"
+#include "scenes/court_layout.h"
 #include "scenes/display_pictures.h"
 #include "ui/game_play_score.h"
 #include "ui/health_row.h"
@@ -27,9 +28,18 @@ constexpr float kBoardEdge = 0.05f;
 constexpr float kBoardBelowRing = 0.15f;
 
 GameObject& HoopOf(GameObject& court) {
-  GameObject* hoop = court.FindChild("Hoop");
-  if (hoop == nullptr) throw std::logic_error("court '" + court.Path() + "' has no Hoop");
+  GameObject* hoop = court.FindChild("Turntable/Hoop");
+  if (hoop == nullptr) throw std::logic_error("court '" + court.Path() + "' has no Turntable/Hoop");
   return *hoop;
+}
+
+// Where the hoop stands at rest: what is shown round the hoop stays there when it turns away.
+GameObject& BesideTheHoop(platform::Engine& engine, GameObject& court,
+                          const Content::Court& content) {
+  GameObject& place = engine.CreateObject("HoopDisplays", &court);
+  place.GetTransform().SetPosition(content.hoop.position);
+  place.GetTransform().SetRotation(CourtLayout::HoopRotation(content));
+  return place;
 }
 
 void BuildScore(platform::Engine& engine, GameObject& hoop, const Content::Hoop& shape,
@@ -91,10 +101,10 @@ void CourtDisplays::Build(platform::Engine& engine, GameObject& court,
   const AssetWiring wire(engine.Assets());
   if (auto* zone = court.GetComponent<ZoneSettings>())
     zone->icon = DisplayPictures::CourtBadge(content);
-  GameObject& hoop = HoopOf(court);
-  BuildScore(engine, hoop, content.hoop, content.look, wire);
-  BuildHealth(engine, hoop, content.hoop, MostMissesAllowed(all), wire);
-  BuildCallout(engine, hoop, wire);
+  BuildScore(engine, HoopOf(court), content.hoop, content.look, wire);
+  GameObject& beside = BesideTheHoop(engine, court, content);
+  BuildHealth(engine, beside, content.hoop, MostMissesAllowed(all), wire);
+  BuildCallout(engine, beside, wire);
 }
 
 int32_t CourtDisplays::MostMissesAllowed(const Content& content) {

@@ -6,10 +6,12 @@
 
 namespace hoopcraft {
 
-// What a court shows of the play, on its hoop (built after CourtBuilder):
+// What a court shows of the play round its hoop (built after CourtBuilder):
 //
-//   Hoop
-//     Score          GamePlayScore: the score in 3D text on the board, above the square
+//   Turntable/Hoop
+//     Score          GamePlayScore: the score in 3D text on the board, above the square; it
+//                    turns with the board
+//   HoopDisplays     where the hoop stands at rest, which stays when the hoop turns away
 //     Health         HealthUi, HealthRow: a row of hearts under the net, one per miss the
 //       Item1 … ItemN  level allows (N: the most any level of the content allows)
 //     Callout        ShotCallout: "+1", "SWISH" or "MISS" over the ring after each throw

@@ -10,6 +10,7 @@
 #include "scenes/asset_wiring.h"
 #include "scenes/court_builder.h"
 #include "scenes/court_displays.h"
+#include "scenes/obstacle_builder.h"
 
 namespace hoopcraft {
 namespace {
@@ -94,11 +95,13 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
     auto& zone = courtObject.AddComponent<ZoneSettings>();
     zone.name = court.name;
     CourtBuilder::Build(engine, courtObject, court, content.shooter);
+    ObstacleBuilder::BuildCourt(engine, courtObject, court);
     CourtDisplays::Build(engine, courtObject, court, content);
     for (size_t j = 0; j < court.levels.size(); ++j) {
       GameObject& levelObject = engine.CreateObject("Level" + std::to_string(j + 1), &courtObject);
       auto& level = levelObject.AddComponent<LevelSettings>();
       WireLevel(level, court.levels[j], wire);
+      ObstacleBuilder::BuildLevel(engine, levelObject, courtObject, content, court.levels[j]);
       zone.levels.push_back(&level);
     }
     manager.zones.push_back(&zone);

@@ -172,9 +172,9 @@ TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardW
   EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
   Ok({{"cmd", "key"}, {"key", "escape"}});
   EXPECT_EQ(Value("gameState"), GameState::Paused);
-  // The three switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
+  // The four switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
   // focused one, not the main BACK.
-  for (const bool shift : {false, false, false, false, false, true, false}) {
+  for (const bool shift : {false, false, false, false, false, false, true, false}) {
     Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
   }
   Ok({{"cmd", "key"}, {"key", "enter"}});
@@ -461,12 +461,15 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   ASSERT_EQ(courts.size(), 3u);
   EXPECT_EQ(courts[1]["name"], "Court2");
   EXPECT_EQ(courts[1]["active"], false);
-  // The court's parts (shooter, camera, ground, hoop, shooting areas, ball, floor markings),
-  // then its 7 levels.
-  EXPECT_EQ(courts[1]["children"].size(), 14u);
+  // The court's parts (shooter, camera, ground, hoop on its turntable, shooting areas, ball,
+  // floor markings, defender, the displays round the hoop), then its 7 levels, each with its
+  // obstacle rules.
+  EXPECT_EQ(courts[1]["children"].size(), 16u);
   EXPECT_EQ(courts[1]["children"][0]["name"], "Shooter");
-  EXPECT_EQ(courts[1]["children"][7],
-            json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 0}}))
+  EXPECT_EQ(courts[1]["children"][7]["name"], "Defender");
+  EXPECT_EQ(courts[1]["children"][8]["name"], "HoopDisplays");
+  EXPECT_EQ(courts[1]["children"][9],
+            json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 1}}))
       << "its court is off";
 }
 

@@ -4,14 +4,19 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bot.h"
 #include "app/game_app.h"
 #include "app/hoopcraft_process.h"
+#include "blockers/human_blocker.h"
+#include "core/constants/data_keys.h"
+#include "platform/app/runner.h"
 #include "platform/input/pointer.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
+#include "platform/storage/persistent_store.h"
 #include "scenes/content_loader.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +87,10 @@ TEST(AutoplayTest, BadBotFlagsExitWithStatus2) {
        "--levels: \"0\" is not a number of levels (1 or more)"},
       {{"--autoplay"}, "--autoplay needs --headless"},
       {{"--headless", "--autoplay", "--frames", "10"}, "leave out --frames"},
+      {{"--headless", "--patience", "2"}, "--patience is a setting of the bot: add --autoplay"},
+      {{"--headless", "--autoplay", "--patience", "-1"},
+       "--patience: \"-1\" is not a number of seconds from 0 to 60"},
+      {{"--headless", "--autoplay", "--patience", "soon"}, "--patience: \"soon\" is not"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(::testing::PrintToString(each.args));
@@ -120,6 +129,52 @@ TEST(BotTest, TheErrorOfAThrowFollowsTheSkill) {
   ASSERT_EQ(n, 120);
   EXPECT_NEAR(sum / n, 0, 1.2);
   EXPECT_NEAR(std::sqrt(squares / n), 5.0, 1.0) << "σ of 5 points, with the rounding";
+}
+
+// On the second court, the defender set off (four jumps, 5.2 s) as the first ball is placed:
+// the frames of the defender's completion and of the first throw.
+std::pair<int64_t, int64_t> FirstThrowAgainstTheDefender(double patience) {
+  testing::TempDir dir;
+  GameApp game({ContentLoader::BuiltIn().content, dir.Path(), 4, false});
+  game.GetEngine().Service<platform::PersistentStore>()->SaveInt(Constants::DataKeys::CurrentZone,
+                                                                 2);
+  game.Start();
+  platform::Engine& engine = game.GetEngine();
+  HumanBlocker* defender = engine.Find("Game/Courts/Court2/Defender")->GetComponent<HumanBlocker>();
+  int64_t completed = -1;
+  int64_t thrown = -1;
+  auto& assets = engine.Assets();
+  using Channel = platform::EventChannel<platform::GameObject*>;
+  const platform::Subscription placed = assets.Get<Channel>("onBallCreated").Observe([&](auto*) {
+    if (completed >= 0 || defender->IsBlocking()) return;
+    defender->SetActionSettings(4, 0.3f);
+    defender->StartBlocking();
+  });
+  const platform::Subscription done =
+      defender->ObserveActionComplete([&] { completed = engine.Time().FrameCount(); });
+  const platform::Subscription shot = assets.Get<Channel>("onShoot").Observe([&](auto*) {
+    if (thrown < 0) thrown = engine.Time().FrameCount();
+  });
+  Bot::Options options;
+  options.levels = 1;
+  options.throws = 1;
+  options.patienceSeconds = patience;
+  Bot bot(engine, options);
+  EXPECT_TRUE(bot.Play());
+  platform::Runner(engine).RunUntil([&completed] { return completed >= 0; }, 10);
+  return {completed, thrown};
+}
+
+TEST(BotTest, APatientBotHoldsTheBallUntilTheObstaclesStopOrItsPatienceRunsOut) {
+  const auto [completed, thrown] = FirstThrowAgainstTheDefender(10);
+  ASSERT_GT(completed, 0);
+  EXPECT_GE(thrown, completed) << "it waited for him";
+  EXPECT_LT(thrown, completed + 30) << "and threw soon after";
+  const auto [stillActing, impatient] = FirstThrowAgainstTheDefender(0);
+  EXPECT_LT(impatient, stillActing - 120) << "without patience it throws while he jumps";
+  const auto [acting, waitedASecond] = FirstThrowAgainstTheDefender(1);
+  EXPECT_GT(waitedASecond, impatient + 50);
+  EXPECT_LT(waitedASecond, acting) << "a second's patience runs out first";
 }
 
 TEST(BotTest, ItThrowsBySwipingThePowerBarAndReportsWhatTheBarRaised) {

@@ -141,16 +141,16 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
         "courts[0].levels[0].maxFailedBasketCount: 4294967296 must be from 0 to 100 misses"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
-       {"court: unknown key (known here: courts, shooter, assets, dailyGift)",
+       {"court: unknown key (known here: courts, shooter, services, assets, blockRuleSets, dailyGift)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
-        "shouldScoreInARow, maxFailedBasketCount)"}},
+        "shouldScoreInARow, maxFailedBasketCount, blockRuleSets)"}},
       {"a daily gift with nothing to give",
        R"({"courts": [{"name": "A", "levels": [{}]}], "dailyGift": {"giftCoins": []}})",
        {"dailyGift.giftCoins: holds no amount; the gift needs at least one to draw from"}},
       {"daily gift values out of range or of the wrong type",
        R"({"courts": [{"name": "A", "levels": [{}]}], "dailyGift": {"periodHours": 0,
            "giftCoins": [5, 0, 2.5], "every": 2}})",
-       {"dailyGift.every: unknown key (known here: giftCoins, periodHours)",
+       {"dailyGift.every: unknown key (known here: periodHours, giftCoins)",
         "dailyGift.periodHours: 0 must be from 1 to 8760 hours",
         "dailyGift.giftCoins[1]: 0 must be from 1 to 100000 coins",
         "dailyGift.giftCoins[2]: must be a whole number, not 2.5"}},
@@ -285,6 +285,132 @@ TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
   }
 }
 
+TEST(ContentLoaderTest, ReadsTheObstaclesOfCourtsAndTheRuleSetsOfLevels) {
+  const auto result = ContentLoader::Parse(R"({
+    "courts": [{"name": "Park", "levels": [{"blockRuleSets": ["both", "hoop"]}, {}],
+      "defender": {"position": [2, 0, 4], "offsetFromShooter": 1.5, "soundDelay": 0.2,
+                   "jersey": "#ff0000"},
+      "turningHoop": {"blockCount": 2, "duration": 0.4, "waitAfterFirstAnimation": 0.2,
+                      "singleAnimation": true}}],
+    "blockRuleSets": {
+      "both": {"loopAll": true, "settings": [
+        {"shootType": "Any", "requiredShootCount": {"min": 2, "max": 4}, "blocker": "Human",
+         "blockCount": 3, "waitForNextBlock": 0.5},
+        {"shootType": "Fail", "blocker": "Hoop", "loop": true}]},
+      "hoop": {"settings": [{"blocker": "Hoop"}]}}
+  })");
+  ASSERT_THAT(result.faults, IsEmpty());
+  const Content::Court& court = result.content.courts[0];
+  ASSERT_TRUE(court.defender.has_value());
+  EXPECT_EQ(court.defender->position, glm::vec3(2, 0, 4));
+  EXPECT_FLOAT_EQ(court.defender->offsetFromShooter, 1.5f);
+  EXPECT_FLOAT_EQ(court.defender->soundDelay, 0.2f);
+  EXPECT_EQ(court.defender->jersey, glm::vec3(1, 0, 0));
+  EXPECT_EQ(court.defender->skin, Content::Defender{}.skin);
+  ASSERT_TRUE(court.turningHoop.has_value());
+  EXPECT_EQ(court.turningHoop->blockCount, 2);
+  EXPECT_FLOAT_EQ(court.turningHoop->duration, 0.4f);
+  EXPECT_FLOAT_EQ(court.turningHoop->waitAfterFirstAnimation, 0.2f);
+  EXPECT_TRUE(court.turningHoop->singleAnimation);
+  EXPECT_THAT(court.levels[0].blockRuleSets, ElementsAre("both", "hoop"));
+  EXPECT_THAT(court.levels[1].blockRuleSets, IsEmpty());
+
+  const Content::BlockRuleSet& both = result.content.blockRuleSets.at("both");
+  EXPECT_TRUE(both.loopAll);
+  ASSERT_EQ(both.settings.size(), 2u);
+  const BlockRules::BlockSettings& first = both.settings[0];
+  EXPECT_EQ(first.shootType, BlockRules::ShootType::Any);
+  EXPECT_EQ(first.requiredShootCount.type, BlockRules::CountType::Random);
+  EXPECT_EQ(first.requiredShootCount.min, 2);
+  EXPECT_EQ(first.requiredShootCount.max, 4);
+  EXPECT_EQ(first.blocker, BlockRules::BlockerType::Human);
+  EXPECT_EQ(first.blockCount.type, BlockRules::CountType::Fixed);
+  EXPECT_EQ(first.blockCount.value, 3);
+  EXPECT_FLOAT_EQ(first.waitForNextBlock, 0.5f);
+  EXPECT_FALSE(first.loop);
+  const BlockRules::BlockSettings& second = both.settings[1];
+  EXPECT_EQ(second.shootType, BlockRules::ShootType::Fail);
+  EXPECT_EQ(second.requiredShootCount.value, 1) << "the defaults of a rule";
+  EXPECT_EQ(second.blockCount.value, 1);
+  EXPECT_FLOAT_EQ(second.waitForNextBlock, 1);
+  EXPECT_TRUE(second.loop);
+  EXPECT_FALSE(result.content.blockRuleSets.at("hoop").loopAll);
+}
+
+TEST(ContentLoaderTest, BrokenRuleSetsAndObstaclesAreRefusedWithTheirPaths) {
+  // A court with both blockers, a level naming the rule set "r", and the rule set given here.
+  auto withRules = [](const std::string& rules, const std::string& court = R"(
+      "defender": {}, "turningHoop": {})") {
+    return R"({"courts": [{"name": "A", "levels": [{"blockRuleSets": ["r"]}], )" + court +
+           R"(}], "blockRuleSets": {"r": )" + rules + "}}";
+  };
+  const std::vector<FaultCase> cases = {
+      {"an unknown shoot type and blocker kind",
+       withRules(R"({"settings": [{"shootType": "Dunk", "blocker": "Dog"}]})"),
+       {"blockRuleSets.r.settings[0].shootType: \"Dunk\" is not a shoot type (\"Success\", "
+        "\"Fail\" or \"Any\")",
+        "blockRuleSets.r.settings[0].blocker: \"Dog\" is not a kind of blocker (\"Human\" or "
+        "\"Hoop\")"}},
+      {"min above max, a negative wait, a half range",
+       withRules(R"({"settings": [{"requiredShootCount": {"min": 5, "max": 3},
+           "waitForNextBlock": -1, "blockCount": {"min": 2}}]})"),
+       {"blockRuleSets.r.settings[0].waitForNextBlock: -1 must be from 0 to 60 s",
+        "blockRuleSets.r.settings[0].requiredShootCount: min 5 is more than max 3",
+        "blockRuleSets.r.settings[0].blockCount.max: missing; a range needs both ends"}},
+      {"no rules",
+       withRules(R"({"settings": []})"),
+       {"blockRuleSets.r.settings: holds no rule; a rule set needs at least one"}},
+      {"no settings at all, and a stray key",
+       withRules(R"({"rules": []})"),
+       {"blockRuleSets.r.rules: unknown key (known here: loopAll, settings)",
+        "blockRuleSets.r.settings: missing; a rule set needs at least one rule"}},
+      {"block counts below 1",
+       withRules(R"({"settings": [{"blocker": "Human", "blockCount": 0},
+           {"blocker": "Hoop", "blockCount": {"min": 0, "max": 2}},
+           {"requiredShootCount": "two"}]})"),
+       {"blockRuleSets.r.settings[0].blockCount: 0 must be from 1 to 100 blocks: a defender's "
+        "action needs at least one jump",
+        "blockRuleSets.r.settings[1].blockCount.min: 0 must be from 1 to 100 blocks: the hoop "
+        "would turn without end, and the rule set never go on",
+        "blockRuleSets.r.settings[2].requiredShootCount: must be a whole number or a range "
+        "{\"min\": a, \"max\": b}, not \"two\""}},
+      {"a rule for a blocker the court does not have",
+       withRules(R"({"settings": [{"blocker": "Human"}, {"blocker": "Hoop"},
+           {"blocker": "Hoop"}]})",
+                 R"("defender": {})"),
+       {"courts[0].levels[0].blockRuleSets[0]: rule set \"r\" has a rule for the turning hoop "
+        "(settings[1]), and court \"A\" has no \"turningHoop\""}},
+      {"a rule set nobody defined, and one named twice",
+       R"({"courts": [{"name": "A", "levels": [{"blockRuleSets": ["nope", "r", "r", 3]}],
+           "defender": {}}], "blockRuleSets": {"r": {"settings": [{}]}}})",
+       {"courts[0].levels[0].blockRuleSets[2]: \"r\" is already named at "
+        "courts[0].levels[0].blockRuleSets[1]",
+        "courts[0].levels[0].blockRuleSets[3]: must be the name of a rule set, not 3",
+        "courts[0].levels[0].blockRuleSets[0]: no rule set in \"blockRuleSets\" is named "
+        "\"nope\""}},
+      {"the defender's and the turning hoop's settings",
+       withRules(R"({"settings": [{}]})", R"("defender": {"position": [0, -1, 3],
+           "offsetFromShooter": 9, "soundDelay": -0.1, "skin": "brown", "height": 2},
+           "turningHoop": {"blockCount": 0, "duration": 0, "waitAfterFirstAnimation": 11,
+           "singleAnimation": "yes"})"),
+       {"courts[0].defender.height: unknown key (known here: position, offsetFromShooter, "
+        "soundDelay, jersey, skin)",
+        "courts[0].defender.offsetFromShooter: 9 must be from 0.3 to 6 m",
+        "courts[0].defender.soundDelay: -0.1 must be from 0 to 2 s",
+        "courts[0].defender.skin: must be a colour \"#rrggbb\", not \"brown\"",
+        "courts[0].defender.position: his feet stand -1 m high; they must be from 0 to 3 m above "
+        "the ground",
+        "courts[0].turningHoop.blockCount: 0 must be from 1 to 100 blocks",
+        "courts[0].turningHoop.duration: 0 must be from 0.05 to 5 s",
+        "courts[0].turningHoop.waitAfterFirstAnimation: 11 must be from 0 to 10 s",
+        "courts[0].turningHoop.singleAnimation: must be true or false, not \"yes\""}},
+  };
+  for (const FaultCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
+  }
+}
+
 TEST(ContentLoaderTest, FaultsInSeveralPlacesAreAllListed) {
   const auto result = ContentLoader::Parse(R"({"courts": [
       {"name": "A", "levels": [{"requiredBasketCount": 11}, {"maxFailedBasketCount": -2}]},
@@ -342,7 +468,7 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
               "…: unknown key (known here: name, ambience, look, hoop, shootingAreas, ball, "
-              "levels)",
+              "levels, defender, turningHoop)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));

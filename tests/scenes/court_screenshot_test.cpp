@@ -74,6 +74,8 @@ TEST_F(CourtScreenshotTest, TheBallTheBoardTheFloorAndTheSkyShowInTheCourtsColou
     if (z > 1) {
       world->Int("currentZone").SetValue(static_cast<int32_t>(z));
       world->Raise("onRestartLevelButtonClicked");
+      // A court with a turning hoop turns it once as it opens.
+      world->runner.RunSeconds(2.2);
     }
     world->State().SetValue(Constants::GameState::GameStarted);
     world->runner.Step(2);
@@ -89,8 +91,10 @@ TEST_F(CourtScreenshotTest, TheBallTheBoardTheFloorAndTheSkyShowInTheCourtsColou
 
     const glm::vec3 ball = shooter->LastPlacedBall()->GetTransform().Position();
     EXPECT_TRUE(Like(picture.At(ScreenOf(ball)), court.look.ball, 120)) << "the ball";
-    const glm::vec3 board =
-        world->Zone(static_cast<int>(z))->FindChild("Hoop/Backboard")->GetTransform().Position();
+    const glm::vec3 board = world->Zone(static_cast<int>(z))
+                                ->FindChild("Turntable/Hoop/Backboard")
+                                ->GetTransform()
+                                .Position();
     EXPECT_TRUE(
         Like(picture.At(ScreenOf(board + glm::vec3(0.5f, 0.3f, 0))), court.look.backboard, 120))
         << "the board";

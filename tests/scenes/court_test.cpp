@@ -46,10 +46,10 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
     const char* path;
     const char* tag;
   } parts[] = {{"Ground", "Ground"},
-               {"Hoop/Backboard", "Backboard"},
-               {"Hoop/Rim", "Rim"},
-               {"Hoop/ScoreCheckTop", "ScoreCheck/Top"},
-               {"Hoop/ScoreCheckBottom", "ScoreCheck/Bottom"},
+               {"Turntable/Hoop/Backboard", "Backboard"},
+               {"Turntable/Hoop/Rim", "Rim"},
+               {"Turntable/Hoop/ScoreCheckTop", "ScoreCheck/Top"},
+               {"Turntable/Hoop/ScoreCheckBottom", "ScoreCheck/Bottom"},
                {"Camera", "MainCamera"}};
   for (size_t z = 1; z <= content.courts.size(); ++z) {
     GameObject* court = world.Zone(static_cast<int>(z));
@@ -61,9 +61,11 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
       ASSERT_NE(found, nullptr) << z << ": " << part.path;
       EXPECT_EQ(found->Tag(), part.tag) << z << ": " << part.path;
     }
-    EXPECT_NE(court->FindChild("Hoop/Rim/Net")->GetComponent<platform::ClothNet>(), nullptr);
-    EXPECT_TRUE(
-        court->FindChild("Hoop/ScoreCheckTop")->GetComponent<platform::Collider>()->IsTrigger());
+    EXPECT_NE(court->FindChild("Turntable/Hoop/Rim/Net")->GetComponent<platform::ClothNet>(),
+              nullptr);
+    EXPECT_TRUE(court->FindChild("Turntable/Hoop/ScoreCheckTop")
+                    ->GetComponent<platform::Collider>()
+                    ->IsTrigger());
     GameObject* ball = court->FindChild("Ball");
     ASSERT_NE(ball, nullptr);
     EXPECT_FALSE(ball->ActiveSelf()) << "the template stays out of play";
@@ -76,7 +78,8 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
   auto& nets = world.engine.Assets().Get<platform::ValueList<platform::ClothNet*>>("netsList");
   EXPECT_THAT(
       nets.Items(),
-      ElementsAre(world.Zone(1)->FindChild("Hoop/Rim/Net")->GetComponent<platform::ClothNet>()));
+      ElementsAre(
+          world.Zone(1)->FindChild("Turntable/Hoop/Rim/Net")->GetComponent<platform::ClothNet>()));
   EXPECT_EQ(world.Var<platform::ObjectRef>("shootingObject").Value().Get(),
             world.Zone(1)->FindChild("Ball"));
   EXPECT_EQ(Shooter::Active(world.engine), world.Zone(1)->Child(0).GetComponent<Shooter>());
@@ -256,6 +259,8 @@ TEST_F(TwoCourtsTest, TheNextCourtThrowsItsOwnBallAtItsOwnHoop) {
   world.LoadAndStart();
   EXPECT_EQ(PlayLevel(0), "BB");
   world.Raise("onNextLevelButtonClicked");
+  // The second court's hoop makes its opening turn first (blocks at 0 s, done at 2.1 s).
+  world.runner.RunSeconds(2.2);
   Shooter* second = Shooter::Active(world.engine);
   ASSERT_EQ(second, world.Zone(2)->Child(0).GetComponent<Shooter>());
   EXPECT_EQ(world.Var<platform::ObjectRef>("shootingObject").Value().Get(),

@@ -17,6 +17,7 @@
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
+#include "platform/tween/tween_service.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
 #include "support/temp_dir.h"
@@ -43,6 +44,7 @@ class GameWorld {
     engine.SetService(platform::PersistentStore::Open(dir.Path() / "save.db", engine.Log()));
     engine.SetService(std::make_unique<platform::Haptics>(engine.Events()));
     engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
+    engine.SetService(std::make_unique<platform::TweenService>(engine));
     Catalogue::Create(engine, content.startingValues);
   }
 

@@ -18,7 +18,8 @@ using platform::GameObject;
 using testing::DisplayWorld;
 using ::testing::ElementsAre;
 
-const std::string kHoop = "Game/Courts/Court1/Hoop/";
+const std::string kHoop = "Game/Courts/Court1/Turntable/Hoop/";
+const std::string kBeside = "Game/Courts/Court1/HoopDisplays/";
 
 Content::Level Rules(int baskets, int misses) {
   Content::Level level;
@@ -83,7 +84,7 @@ TEST(GamePlayScoreTest, TheBoardShowsTheScoreFromTheFirstBasketAndPunchesEachCha
 std::vector<std::string> Items(DisplayWorld& world) {
   std::vector<std::string> items;
   for (int i = 1; i <= 5; ++i) {
-    const std::string path = kHoop + "Health/Item" + std::to_string(i);
+    const std::string path = kBeside + "Health/Item" + std::to_string(i);
     if (!world.Shown(path)) {
       items.push_back("-");
       continue;
@@ -167,7 +168,7 @@ TEST(ShootingStatsTest, TheGameOverCardShowsBothPercentagesRoundedHalfToEven) {
 
 TEST(ShotCalloutTest, SaysSwishForACleanBasketPlusOneForAnyOtherAndMissThenFades) {
   auto world = With({Rules(9, 9)});
-  auto& text = world->Get<platform::TextMesh>(kHoop + "Callout");
+  auto& text = world->Get<platform::TextMesh>(kBeside + "Callout");
   auto channel = [&](const char* name) -> platform::EventChannel<GameObject*>& {
     return world->world.engine.Assets().Get<platform::EventChannel<GameObject*>>(name);
   };

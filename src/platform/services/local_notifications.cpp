@@ -137,7 +137,7 @@ void LocalNotifications::TakeOutcomes() {
 
 void LocalNotifications::Load() {
   if (_store == nullptr || !_store->HasKey(kStoreKey)) return;
-  const std::string text = _store->GetString(kStoreKey, "");
+  const std::string text = _store->GetString(kStoreKey).value_or("");
   try {
     const json stored = json::parse(text);
     std::vector<NotificationRequest> pending;

@@ -9,6 +9,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/services/notification_backend.h"
+#include "platform/services/services_runtime.h"
 #include "platform/shared/subscription.h"
 
 namespace hoopcraft::platform {
@@ -30,8 +31,9 @@ class PreferenceStore;
 // - Every schedule, cancel and show is recorded (kind "notification", field "action").
 //
 // Every operation works before Initialize too; the game asks IsInitialized where the platform
-// it was made for would need the service started first.
-class LocalNotifications : public EngineService {
+// it was made for would need the service started first. The services runtime carries it: the
+// runtime's start starts it.
+class LocalNotifications : public EngineService, public ServicesRuntime::Carried {
  public:
   static inline const std::string kStoreKey{"LocalNotifications"};
 
@@ -47,6 +49,10 @@ class LocalNotifications : public EngineService {
   bool IsInitialized() const { return _initialized; }
   // Starts the service (logged once); calling it again does nothing.
   void Initialize();
+
+  std::string_view ServiceName() const override { return "notifications"; }
+  bool IsRunning() const override { return _initialized; }
+  void StartService() override { Initialize(); }
 
   // Schedules `content` for the local time `dueLocalSeconds` (Clock's seconds); the new id.
   int64_t Schedule(int64_t dueLocalSeconds, NotificationContent content);

@@ -32,9 +32,8 @@ void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   _impl->database->Write({&row, 1});
 }
 
-std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) {
-  std::optional<std::string> value = _impl->database->LoadString(key);
-  return value ? std::move(*value) : std::string(fallback);
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
+  return _impl->database->LoadString(key);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -48,6 +47,10 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 bool PreferenceStore::HasKey(std::string_view key) {
   return _impl->database->HasKey(key);
+}
+
+std::optional<StoreValueType> PreferenceStore::TypeOf(std::string_view key) {
+  return _impl->database->TypeOf(key);
 }
 
 const std::optional<std::filesystem::path>& PreferenceStore::SetAsidePath() const {

@@ -156,7 +156,7 @@ TEST_F(LocalNotificationsTest, AnUnreadableStoredListIsKeptAsideAndTheListStarts
   store->SetString(LocalNotifications::kStoreKey, "{\"pending\": [ {\"id\": ");
   LocalNotifications& service = Open();
   EXPECT_TRUE(service.Pending().empty());
-  EXPECT_EQ(store->GetString(LocalNotifications::kStoreKey + ".unreadable", ""),
+  EXPECT_EQ(store->GetString(LocalNotifications::kStoreKey + ".unreadable"),
             "{\"pending\": [ {\"id\": ");
   EXPECT_EQ(Warnings(), 1);
 }

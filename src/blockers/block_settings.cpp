@@ -1,0 +1,10 @@
+#include "blockers/block_settings.h"
+
+namespace hoopcraft::BlockRules {
+
+void BlockSettings::ClearCaches() {
+  requiredShootCount.ClearCaches();
+  blockCount.ClearCaches();
+}
+
+}  // namespace hoopcraft::BlockRules
