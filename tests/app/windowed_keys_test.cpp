@@ -9,6 +9,7 @@
 #include "core/constants/game_state.h"
 #include "platform/app/window.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/local_notifications.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "scenes/content_loader.h"
@@ -126,6 +127,24 @@ TEST_F(WindowedKeysTest, MinimisedDuringAThrowTheGameStopsAndWaitsBehindThePause
   Frames(10);
   EXPECT_EQ(State(), GameState::GameStarted);
   EXPECT_NE(ball->GetTransform().Position(), stopped) << "the throw flies on";
+}
+
+// The pause card takes the main menu's place as the window goes, yet the daily gift's reminders
+// wait on the desktop's notifications while it is away, and go when it is back.
+TEST_F(WindowedKeysTest, MinimisedInPlayTheGiftsRemindersWaitUntilTheWindowIsBack) {
+  auto& notifications = *game->GetEngine().Service<platform::LocalNotifications>();
+  EXPECT_STREQ(notifications.Backend().Name(), "desktop");
+  Key(SDLK_SPACE);
+  Frames(2);
+  ASSERT_EQ(State(), GameState::GameStarted);
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Frames(1);
+  ASSERT_TRUE(Shown("PauseMenu"));
+  EXPECT_EQ(notifications.Pending().size(), 4u);
+  WindowEvent(SDL_WINDOWEVENT_RESTORED);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Frames(2);
+  EXPECT_TRUE(notifications.Pending().empty());
 }
 
 }  // namespace
