@@ -147,6 +147,13 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The effects' tuning, the same on every court.
+  struct Effects {
+    // The finger line keeps only its newest points (a point a frame while the finger is down),
+    // so that it costs the same after an hour as after a minute.
+    int32_t fingerLinePoints = 120;
+  };
+
   // The daily gift: how often one is due, and the amounts it is drawn from.
   struct DailyGift {
     int32_t periodHours = 24;
@@ -165,6 +172,7 @@ struct Content {
 
   std::vector<Court> courts;
   Shooter shooter;
+  Effects effects;
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
   Services services;

@@ -102,6 +102,15 @@ const std::vector<ContentKey<Content::Shooter>>& ContentKeys::Shooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::Effects>>& ContentKeys::Effects() {
+  using E = Content::Effects;
+  static const std::vector<ContentKey<E>> keys = {
+      // A line needs two points; past ten thousand it would cost more than it shows.
+      {"fingerLinePoints", &E::fingerLinePoints, {2, 10'000, "points"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<Content::Defender>>& ContentKeys::Defender() {
   using D = Content::Defender;
   static const std::vector<ContentKey<D>> keys = {
@@ -211,6 +220,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Ball>(out, "courts[].ball", Ball());
   List<Content::Level>(out, "courts[].levels[]", Level());
   List<Content::Shooter>(out, "shooter", Shooter());
+  List<Content::Effects>(out, "effects", Effects());
   List<Content::Defender>(out, "courts[].defender", Defender());
   List<Content::TurningHoop>(out, "courts[].turningHoop", TurningHoop());
   const std::string_view rule = "blockRuleSets.<name>.settings[]";

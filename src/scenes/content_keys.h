@@ -73,6 +73,7 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  static const std::vector<ContentKey<Content::Effects>>& Effects();
   static const std::vector<ContentKey<Content::Defender>>& Defender();
   static const std::vector<ContentKey<Content::TurningHoop>>& TurningHoop();
   // A rule's keys that are plain numbers and flags; its shoot type, blocker kind and counts are

@@ -174,10 +174,16 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "services", "assets", "blockRuleSets", "dailyGift"});
+    OnlyKeys(root, "",
+             {"courts", "shooter", "effects", "services", "assets", "blockRuleSets", "dailyGift"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
+      }
+    }
+    if (const auto effects = root.find("effects"); effects != root.end()) {
+      if (IsObject(*effects, "effects", "the effects' tuning")) {
+        ReadKeys(*effects, "effects", ContentKeys::Effects(), content.effects);
       }
     }
     if (const auto gift = root.find("dailyGift"); gift != root.end()) {

@@ -10,6 +10,7 @@
 #include "scenes/asset_wiring.h"
 #include "scenes/court_builder.h"
 #include "scenes/court_displays.h"
+#include "scenes/court_effects.h"
 #include "scenes/obstacle_builder.h"
 
 namespace hoopcraft {
@@ -95,6 +96,7 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
     auto& zone = courtObject.AddComponent<ZoneSettings>();
     zone.name = court.name;
     CourtBuilder::Build(engine, courtObject, court, content.shooter);
+    CourtEffects::Add(engine, courtObject, court, content.effects);
     ObstacleBuilder::BuildCourt(engine, courtObject, court);
     CourtDisplays::Build(engine, courtObject, court, content);
     for (size_t j = 0; j < court.levels.size(); ++j) {

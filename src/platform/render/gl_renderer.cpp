@@ -8,6 +8,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/app/window.h"
+#include "platform/render/gl_bloom_pass.h"
+#include "platform/render/gl_particle_pass.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -142,6 +144,8 @@ struct GlRenderer::GpuTexture {
 GlRenderer::GlRenderer(Window& window) : _window(window) {
   _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   _quadProgram = std::make_unique<GlProgram>("quad", kQuadVertex, kQuadFragment);
+  _particles = std::make_unique<GlParticlePass>();
+  _bloom = std::make_unique<GlBloomPass>(window.MsaaSamples());
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -172,6 +176,8 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
 }
 
 GlRenderer::~GlRenderer() {
+  _particles.reset();
+  _bloom.reset();
   _meshes.clear();
   _textures.clear();
   glDeleteTextures(1, &_whiteTexture);
@@ -299,6 +305,8 @@ void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
 void GlRenderer::Render(const RenderFrame& frame) {
   _drawCalls = 0;
   _drawnSize = ScreenSize();
+  const bool glow = frame.hasCamera && frame.bloom.active;
+  if (glow) _bloom->Begin(_drawnSize);
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
   glDepthMask(GL_TRUE);
@@ -336,8 +344,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
     DrawMeshes(frame.transparentMeshes);
     glDisable(GL_CULL_FACE);
     DrawQuads(frame.world, viewProjection);
+    _drawCalls +=
+        _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(frame.worldOnTop, viewProjection);
     glDepthMask(GL_TRUE);
   }
+  if (glow) _drawCalls += _bloom->Finish(frame.bloom);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
