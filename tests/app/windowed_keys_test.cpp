@@ -2,8 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game_app.h"
 #include "core/constants/game_state.h"
@@ -15,6 +17,7 @@
 #include "scenes/content_loader.h"
 #include "shooting/shooter.h"
 #include "support/graphics_drivers.h"
+#include "support/private_session_bus.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft {
@@ -145,6 +148,31 @@ TEST_F(WindowedKeysTest, MinimisedInPlayTheGiftsRemindersWaitUntilTheWindowIsBac
   WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   Frames(2);
   EXPECT_TRUE(notifications.Pending().empty());
+}
+
+// The whole way to the desktop: away, the first reminder comes due and the game's window, still
+// running in the background, hands it to the session's notification server (a stand-in on a
+// bus of the test's own).
+TEST_F(WindowedKeysTest, AReminderThatComesDueWhileTheWindowIsAwayReachesTheDesktop) {
+  testing::PrivateSessionBus bus;
+  if (!bus.StartMockNotificationServer()) GTEST_SKIP() << bus.Error();
+  platform::Clock& clock = game->GetEngine().LocalClock();
+  clock.Set(1'700'000'000);
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Frames(2);
+  auto& notifications = *game->GetEngine().Service<platform::LocalNotifications>();
+  ASSERT_EQ(notifications.Pending().size(), 4u);
+  clock.Advance(86400);
+  bool shown = false;
+  for (int i = 0; i < 600 && !shown; ++i) {
+    Frames(1);
+    shown = notifications.Pending().size() == 3;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(shown) << "the first reminder is shown and no longer pending";
+  ASSERT_TRUE(bus.WaitForCall("Notify")) << bus.CallLog();
+  EXPECT_NE(bus.CallLog().find("\"Daily Gift\" \"Your daily gift is ready"), std::string::npos)
+      << bus.CallLog();
 }
 
 }  // namespace
