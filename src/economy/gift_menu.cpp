@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/constants/data_keys.h"
+#include "core/saturating_counter.h"
 #include "core/ui_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/persistent_store.h"
@@ -40,7 +41,7 @@ void GiftMenu::OnActivate() {
 
 void GiftMenu::UseDailyGift() {
   collectCoinButton->interactable = false;
-  coinCount->SetValue(coinCount->Value() + _earnedCoinCount);
+  Helpers::SaturatingCounter::Add(*coinCount, _earnedCoinCount);
   collectCoinButtonText->color.a = 0.5f;
   SaveCollection();
   // Only once the collection is saved: a game closed in between draws the same gift again.

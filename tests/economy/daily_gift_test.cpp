@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,14 @@ TEST_F(DailyGiftTest, CollectingPaysOnceSavesTimeAndBalanceAndReturnsToTheMainMe
   auto file = platform::PersistentStore::Open(world->world.dir.Path() / "save.db", quiet);
   EXPECT_EQ(file->LoadInt64(DataKeys::LastDailyGiftTime, -1), kT);
   EXPECT_EQ(file->LoadInt(DataKeys::CoinCount, -1), 50 + amount);
+}
+
+TEST_F(DailyGiftTest, ABalanceAtTheTopOfTheRangeStaysThere) {
+  world->Start();
+  world->world.Int("coinCount").SetValue(std::numeric_limits<int32_t>::max() - 1);
+  OpenTheGift();
+  Collect();
+  EXPECT_EQ(Coins(), std::numeric_limits<int32_t>::max());
 }
 
 // The time and the balance are one transaction: a store that fails in the middle of it, as a
