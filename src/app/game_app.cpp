@@ -30,6 +30,7 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/economy_builder.h"
 #include "scenes/effects_builder.h"
 #include "scenes/house_advert_cards.h"
 #include "scenes/hud_builder.h"
@@ -61,6 +62,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
           dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
     mixer->PrepareClips(_engine->Assets());
   }
+  EconomyBuilder::AddTo(_scene);
   EffectsBuilder::AddTo(_scene);
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);

@@ -78,6 +78,8 @@ class Assembly {
     auto& courtBall = _court.AddComponent<CourtBall>();
     courtBall.shootingObject = _wire.Variable<platform::ObjectRef>("shootingObject");
     courtBall.ball = ball.Ref();
+    courtBall.rewardObjects = _wire.List<platform::ObjectRef>("rewardObjects");
+    courtBall.currentRewardObjectIndex = _wire.Variable<int32_t>("currentRewardObjectIndex");
     WireShooter(shooterObject.AddComponent<Shooter>(), std::move(areas));
     CourtDressing::Dress(_engine, _court, _content);
   }

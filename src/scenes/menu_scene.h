@@ -17,7 +17,7 @@ class UiManager;
 //   UI                    Canvas, UiManager
 //     MainMenu            MainMenu (level label, misses left, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
-//       Coins             (a place for a later display, empty)
+//       Coins             the coin balance (EconomyPanels)
 //       Level/Text
 //       TapToPlay         Button, TapToPlay: a tap starts play ("GameStarted");
 //         Prompt          CanvasGroup (pulsing); the panel's main button (Space, Enter)
@@ -25,8 +25,9 @@ class UiManager;
 //       CourtName, Goal, Zone, Baskets, MissesLeft   (DisplayPanels)
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main),
 //                         Stats (DisplayPanels)
-//     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
-//                         NextLevel → LoadNextLevel (main; with an empty Coins place)
+//     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
+//                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
+//                         (main; with the coins it pays on its corner)
 //     OptionsMenu         the switches and volume sliders (SettingsPanel), the analytics
 //                         switch (Analytics: Toggle, AnalyticsToggle),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame

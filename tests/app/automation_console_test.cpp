@@ -451,14 +451,16 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Game/Courts/Court9"}}),
             json({{"ok", true}, {"exists", false}}));
 
-  // The game's root comes first; the game-wide effects, the HUD (and whatever else the scene
-  // adds) follow it.
+  // The throwables and the coins come before the game's root, whose balls choose among them;
+  // the game-wide effects, the HUD (and whatever else the scene adds) follow it.
   const json roots = Ok({{"cmd", "tree"}})["children"];
-  ASSERT_GE(roots.size(), 3u);
-  EXPECT_EQ(roots[0],
+  ASSERT_GE(roots.size(), 5u);
+  EXPECT_EQ(roots[0]["name"], "Throwables");
+  EXPECT_EQ(roots[1]["name"], "Economy");
+  EXPECT_EQ(roots[2],
             json({{"name", "Game"}, {"activeSelf", true}, {"active", true}, {"childCount", 1}}));
-  EXPECT_EQ(roots[1]["name"], "Effects");
-  EXPECT_EQ(roots[2]["name"], "HUD");
+  EXPECT_EQ(roots[3]["name"], "Effects");
+  EXPECT_EQ(roots[4]["name"], "HUD");
   const json courts = Ok({{"cmd", "tree"}, {"path", "Game/Courts"}, {"depth", 2}})["children"];
   ASSERT_EQ(courts.size(), 3u);
   EXPECT_EQ(courts[1]["name"], "Court2");

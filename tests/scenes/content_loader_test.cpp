@@ -142,7 +142,7 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
        {"court: unknown key (known here: courts, shooter, effects, services, assets, "
-        "blockRuleSets, dailyGift)",
+        "blockRuleSets, throwables, coins, dailyGift)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount, blockRuleSets)"}},
       {"a daily gift with nothing to give",
@@ -482,8 +482,8 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       result.faults,
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
-              "…: unknown key (known here: name, ambience, look, hoop, shootingAreas, ball, "
-              "levels, defender, turningHoop)",
+              "…: unknown key (known here: coinPosition, name, ambience, look, hoop, "
+              "shootingAreas, ball, levels, defender, turningHoop, bombs)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));

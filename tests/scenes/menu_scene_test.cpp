@@ -149,14 +149,6 @@ TEST_F(MenuSceneTest, EveryButtonAndPlaceHasItsPathAndNamesAreUniqueAmongSibling
   }
 }
 
-TEST_F(MenuSceneTest, ThePlacesForLaterDisplaysAreEmpty) {
-  for (const char* path : {"UI/MainMenu/Coins", "UI/GameCompleteMenu/RewardProgress"}) {
-    GameObject& place = At(path);
-    EXPECT_EQ(place.ChildCount(), 0u) << path;
-    EXPECT_EQ(place.Components().size(), 1u) << path << " holds only its rectangle";
-  }
-}
-
 TEST_F(MenuSceneTest, TheMainMenuShowsTheLevelAndThePromptOnlyWhileTheLevelWaits) {
   auto& level = Get<platform::TextLabel>("UI/MainMenu/Level/Text");
   EXPECT_EQ(level.text, "Level 1");

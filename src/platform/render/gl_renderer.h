@@ -38,6 +38,7 @@ class GlRenderer : public Renderer {
 
   void DrawMeshes(const std::vector<MeshDraw>& draws);
   void DrawQuads(const QuadLayer& layer, const glm::mat4& transform);
+  void DrawOverlayMeshes(const RenderFrame& frame);
   const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   unsigned TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
   void ReleaseUnused();

@@ -56,6 +56,10 @@ struct RenderFrame {
   ParticleLayer particles;
   QuadLayer worldOnTop;
   QuadLayer overlay;
+  // Solid things held up in the UI, drawn over it: their matrices map into screen pixels
+  // (origin upper left, y down) with z running away from the viewer, and they are lit from the
+  // upper left, in front.
+  std::vector<MeshDraw> overlayMeshes;
 
   void Clear() {
     hasCamera = false;
@@ -66,6 +70,7 @@ struct RenderFrame {
     particles.Clear();
     worldOnTop.Clear();
     overlay.Clear();
+    overlayMeshes.clear();
   }
 };
 

@@ -50,6 +50,14 @@ const IconAtlas& SceneRenderer::Icons() {
   return *_icons;
 }
 
+Subscription SceneRenderer::ExcludeFromView(std::function<bool(const GameObject&)> drawnElsewhere) {
+  const uint64_t id = ++_lastExclusion;
+  _exclusions.emplace_back(id, std::move(drawnElsewhere));
+  return Subscription([this, id] {
+    std::erase_if(_exclusions, [id](const auto& exclusion) { return exclusion.first == id; });
+  });
+}
+
 void SceneRenderer::RequestScreenshot(std::string path, int afterFrames, ScreenshotDone done) {
   if (_screenshot)
     Report(*_screenshot, {false, _screenshot->path, "superseded by a newer request"});
@@ -59,6 +67,9 @@ void SceneRenderer::RequestScreenshot(std::string path, int afterFrames, Screens
 
 void SceneRenderer::Collect(const GameObject& object, std::vector<const Drawable*>& out) const {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  for (const auto& [id, drawnElsewhere] : _exclusions) {
+    if (drawnElsewhere(object)) return;
+  }
   for (const auto& component : object.Components()) {
     if (const auto* drawable = dynamic_cast<const Drawable*>(component.get());
         drawable && drawable->enabled && drawable->IsActive()) {
