@@ -179,6 +179,18 @@ const std::vector<ContentKey<BlockRules::BlockSettings>>& ContentKeys::BlockRule
   return keys;
 }
 
+const std::vector<ContentKey<Content::TapShooter>>& ContentKeys::TapShooter() {
+  using T = Content::TapShooter;
+  static const std::vector<ContentKey<T>> keys = {
+      {"shootFromRandomPosition", &T::shootFromRandomPosition},
+      {"startFromRandomPosition", &T::startFromRandomPosition},
+      {"doNotSwitchPositionUntilBasketHappened", &T::doNotSwitchPositionUntilBasketHappened},
+      {"animateCameraOnPositionChange", &T::animateCameraOnPositionChange},
+      {"lookAtTarget", &T::lookAtTarget},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
   using S = Content::Services;
   static const std::vector<ContentKey<S>> keys = {
@@ -194,6 +206,11 @@ const std::vector<ContentKey<Content::DailyGift>>& ContentKeys::DailyGift() {
       {"periodHours", &G::periodHours, {1, 8760, "hours"}},
   };
   return keys;
+}
+
+const NumberRange& ContentKeys::TapPosition() {
+  static const NumberRange range = kCourtPlace;
+  return range;
 }
 
 const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
@@ -232,7 +249,8 @@ const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
       {"waitBeforeSpawningNextObject", {0, 10, "s"}},
       {"waitBeforeMovingToTheNextPosition", {0, 10, "s"}},
       {"cameraAnimationDuration", {0, 10, "s"}},
-      {"heightOffsetDistance", {0, 50, "m"}},
+      // The arc height is divided by it.
+      {"heightOffsetDistance", {0.1, 50, "m"}},
       {"cameraOffsetPosition", {-20, 20, "m"}},
       {"lookAtTargetOffset", {-20, 20, "m"}},
       {"firstPlayCoinCount", {0, 1'000'000, "coins"}},
@@ -270,6 +288,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Services>(out, "services", Services());
   List<Content::DailyGift>(out, "dailyGift", DailyGift());
   out.push_back({"dailyGift", "giftCoins", GiftCoins()});
+  out.push_back({"courts[]", "shootFromPositions", TapPosition()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

@@ -18,9 +18,15 @@ class UiManager;
 //     MainMenu            MainMenu (level label, misses left, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
 //       Coins             the coin balance (EconomyPanels)
+//       PlayMode          PlayModeSwitch, shown in "Init": a tap switches between swiping and
+//         Switch          tapping, saves the choice and builds the scene again for it
+//           Swipe, Tap    its halves, the mode in play lit
 //       Level/Text
-//       TapToPlay         Button, TapToPlay: a tap starts play ("GameStarted");
-//         Prompt          CanvasGroup (pulsing); the panel's main button (Space, Enter)
+//       TapToPlay         Button, TapToPlay: a tap starts play ("GameStarted"). In the tap
+//                         mode, where the first tap on the court throws and starts play, no
+//                         button
+//         Prompt          CanvasGroup (pulsing); the panel's main button (Space, Enter); in the
+//                         tap mode it says to tap on the meter's line
 //         DailyGift       the daily gift's button (GiftPanels)
 //       CourtName, Goal, Zone, Baskets, MissesLeft   (DisplayPanels)
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main),
@@ -48,6 +54,7 @@ class MenuScene {
 
  private:
   static void BuildMainMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  static void BuildPlayModeSwitch(UiKit& kit, platform::GameObject& panel);
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);

@@ -254,7 +254,7 @@ TEST_F(MenuSceneTest, TabMovesAFocusAmongTheShownPanelsButtonsButNotOverTheCourt
   std::vector<std::string> order;
   for (platform::Selectable* control : focus.FocusOrder()) order.push_back(control->Owner().Path());
   EXPECT_THAT(order, ElementsAre("UI/MainMenu/Options", "UI/MainMenu/Pause",
-                                 "UI/MainMenu/TapToPlay/DailyGift"))
+                                 "UI/MainMenu/TapToPlay/DailyGift", "UI/MainMenu/PlayMode/Switch"))
       << "the court-wide tap area takes no ring";
   keyboard().ScriptPress(platform::Key::Tab);
   keyboard().ScriptPress(platform::Key::Tab);
