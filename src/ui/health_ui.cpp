@@ -18,21 +18,24 @@ void HealthUi::OnStart() {
     _healthItemTransforms.push_back(&child->GetTransform());
     _healthItemSpriteRenderers.push_back(sprite);
   }
+  _missed.assign(_healthItemSpriteRenderers.size(), false);
   UntilDestroyed(missedShootCountInOneLevel->Observe(
       [this](int32_t missed) { HandleOnMissedShootCountChanged(missed); }));
 }
 
 void HealthUi::HandleOnMissedShootCountChanged(int32_t missed) {
   if (missed <= 0) {
-    for (size_t i = 0; i < _healthItemTransforms.size(); ++i) Change(i, healthDefaultColor);
+    for (size_t i = 0; i < _healthItemTransforms.size(); ++i) Change(i, false);
     return;
   }
   const int64_t index = static_cast<int64_t>(allowedMissingShootCount->Value()) - missed;
   if (index < 0 || index >= static_cast<int64_t>(_healthItemTransforms.size())) return;
-  Change(static_cast<size_t>(index), healthMissedColor);
+  Change(static_cast<size_t>(index), true);
 }
 
-void HealthUi::Change(size_t item, glm::vec4 color) {
+void HealthUi::Change(size_t item, bool missed) {
+  _missed[item] = missed;
+  const glm::vec4 color = missed ? healthMissedColor : healthDefaultColor;
   auto* tweens = GetEngine().Service<platform::TweenService>();
   if (tweens == nullptr) {
     _healthItemSpriteRenderers[item]->color = color;

@@ -38,11 +38,17 @@ class HealthUi : public platform::ComponentOf<HealthUi> {
 
   void HandleOnMissedShootCountChanged(int32_t missed);
 
+  size_t ItemCount() const { return _missed.size(); }
+  // Whether the item stands for a miss already made: what its darkening tells, at once (the
+  // tint itself follows a moment later), for a cue beside the colour.
+  bool IsMissed(size_t item) const { return item < _missed.size() && _missed[item]; }
+
  private:
-  void Change(size_t item, glm::vec4 color);
+  void Change(size_t item, bool missed);
 
   std::vector<platform::Transform*> _healthItemTransforms;
   std::vector<platform::SpriteRenderer*> _healthItemSpriteRenderers;
+  std::vector<bool> _missed;
 };
 
 }  // namespace hoopcraft

@@ -1,5 +1,6 @@
 #include "ui/level_progress.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/level_settings.h"
@@ -44,6 +45,7 @@ void LevelProgress::HandleOnCurrentZoneLevelChanged(int32_t /*level*/) {
     icon.sprite = defaultIcon;
     icon.Owner().SetActive(i < required);
   }
+  _litCount = 0;
 }
 
 void LevelProgress::HandleScoredShootCountInCurrentLevelChanged(int32_t count) {
@@ -51,6 +53,7 @@ void LevelProgress::HandleScoredShootCountInCurrentLevelChanged(int32_t count) {
   for (int32_t i = 0; i < required; ++i) {
     _shootIcons.at(static_cast<size_t>(i))->sprite = i < count ? successIcon : defaultIcon;
   }
+  _litCount = std::clamp(count, 0, required);
 }
 
 void LevelProgress::PunchNewestIcon() {

@@ -47,12 +47,15 @@ class LevelProgress : public platform::ComponentOf<LevelProgress> {
   void HandleScoredShootCountInCurrentLevelChanged(int32_t count);
 
   const std::vector<platform::Image*>& ShootIcons() const { return _shootIcons; }
+  // Whether the icon shows a scored basket: what its colour tells, for a cue beside the colour.
+  bool IsLit(size_t icon) const { return static_cast<int32_t>(icon) < _litCount; }
 
  private:
   void PunchNewestIcon();
 
   std::vector<platform::Image*> _shootIcons;
   int32_t _maxIconCount = 10;
+  int32_t _litCount = 0;
 };
 
 }  // namespace hoopcraft

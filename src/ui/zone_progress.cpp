@@ -43,23 +43,43 @@ void ZoneProgress::HandleOnCurrentZoneLevelChanged(int32_t level) {
   const int current = level - 1;
   const std::string& state = gameState->Value();
   for (int i = 0; i < kLevelIconCount; ++i) {
-    platform::Image& icon = *_levelIcons[static_cast<size_t>(i)];
-    icon.Owner().SetActive(i < levelCount);
-    if (i >= levelCount) continue;
-    if (i < current) {
-      icon.sprite = passedLevelIcon;
+    const auto icon = static_cast<size_t>(i);
+    _levelIcons[icon]->Owner().SetActive(i < levelCount);
+    if (i >= levelCount) {
+      _states[icon] = LevelState::Coming;
+    } else if (i < current) {
+      Show(icon, LevelState::Passed);
     } else if (i > current) {
-      icon.sprite = incomingLevelIcon;
+      Show(icon, LevelState::Coming);
     } else if (state == GameState::GameComplete) {
-      icon.sprite = passedLevelIcon;
-      Punch(icon);
+      Show(icon, LevelState::Passed);
+      Punch(*_levelIcons[icon]);
     } else if (state == GameState::GameOver) {
-      icon.sprite = failedLevelIcon;
-      Punch(icon);
+      Show(icon, LevelState::Failed);
+      Punch(*_levelIcons[icon]);
     } else {
-      icon.sprite = currentLevelIcon;
+      Show(icon, LevelState::Current);
     }
   }
+}
+
+void ZoneProgress::Show(size_t icon, LevelState state) {
+  _states[icon] = state;
+  _levelIcons[icon]->sprite = PictureOf(state);
+}
+
+const platform::Sprite& ZoneProgress::PictureOf(LevelState state) const {
+  switch (state) {
+    case LevelState::Current:
+      return currentLevelIcon;
+    case LevelState::Passed:
+      return passedLevelIcon;
+    case LevelState::Failed:
+      return failedLevelIcon;
+    case LevelState::Coming:
+      break;
+  }
+  return incomingLevelIcon;
 }
 
 void ZoneProgress::Punch(platform::Image& icon) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
@@ -30,6 +31,9 @@ class ZoneProgress : public platform::ComponentOf<ZoneProgress> {
  public:
   static constexpr int kLevelIconCount = 7;
 
+  // What a level icon tells; its picture's colour and shape say it on screen.
+  enum class LevelState { Coming, Current, Passed, Failed };
+
   platform::Image* currentZoneImage = nullptr;
   platform::Image* nextZoneImage = nullptr;
   platform::Sprite passedLevelIcon;
@@ -49,11 +53,17 @@ class ZoneProgress : public platform::ComponentOf<ZoneProgress> {
   void HandleOnCurrentZoneLevelChanged(int32_t level);
 
   const std::vector<platform::Image*>& LevelIcons() const { return _levelIcons; }
+  // The state of the level icon shown at `icon` (0 to 6), for a cue beside its picture; icons
+  // past the court's levels are hidden and read Coming.
+  LevelState StateOf(size_t icon) const { return _states.at(icon); }
 
  private:
+  void Show(size_t icon, LevelState state);
+  const platform::Sprite& PictureOf(LevelState state) const;
   void Punch(platform::Image& icon) const;
 
   std::vector<platform::Image*> _levelIcons;
+  std::array<LevelState, kLevelIconCount> _states{};
 };
 
 }  // namespace hoopcraft

@@ -9,8 +9,10 @@
 #include "platform/ui/canvas_group.h"
 #include "ui/display_world.h"
 #include "ui/level_goal.h"
+#include "ui/level_progress.h"
 #include "ui/level_text.h"
 #include "ui/main_menu.h"
+#include "ui/zone_progress.h"
 
 namespace hoopcraft {
 namespace {
@@ -126,6 +128,9 @@ TEST(LevelProgressTest, ShowsOneIconPerRequiredBasketAndLightsThemAsBasketsAreSc
   world->Basket();
   world->Basket();
   EXPECT_THAT(BasketIcons(*world), ElementsAre(lit, lit, none, none, "-", "-", "-", "-", "-", "-"));
+  auto& row = world->Get<LevelProgress>(kMenu + "Baskets");
+  EXPECT_TRUE(row.IsLit(1)) << "the lit look is there to read beside the picture";
+  EXPECT_FALSE(row.IsLit(2));
   world->Frames(3);
   EXPECT_TRUE(world->Punched(kMenu + "Baskets/Score/Basket2/Icon")) << "the second basket's";
   EXPECT_FALSE(world->Punched(kMenu + "Baskets/Score/Basket3/Icon"));
@@ -141,6 +146,7 @@ TEST(LevelProgressTest, AMissInALevelToScoreInARowPutsTheIconsOut) {
   EXPECT_THAT(BasketIcons(*world),
               ElementsAre("basketToScore", "basketToScore", "basketToScore", "basketToScore",
                           "basketToScore", "-", "-", "-", "-", "-"));
+  EXPECT_FALSE(world->Get<LevelProgress>(kMenu + "Baskets").IsLit(0));
 }
 
 TEST(LevelProgressTest, ABasketCountOfNoneOrBeyondTheRowPunchesNothing) {
@@ -173,6 +179,34 @@ std::vector<std::string> LevelIcons(DisplayWorld& world) {
     icons.push_back(world.Shown(icon) ? world.SpriteOf(icon) : "-");
   }
   return icons;
+}
+
+// What the row tells beside its pictures, named as the pictures are, so that the two can be
+// compared.
+std::vector<std::string> LevelStates(DisplayWorld& world) {
+  const auto& row = world.Get<ZoneProgress>(kMenu + "Zone/Levels");
+  std::vector<std::string> states;
+  for (size_t i = 0; i < ZoneProgress::kLevelIconCount; ++i) {
+    if (!world.Shown(kMenu + "Zone/Levels/Level" + std::to_string(i + 1) + "/Icon")) {
+      states.push_back("-");
+      continue;
+    }
+    switch (row.StateOf(i)) {
+      case ZoneProgress::LevelState::Coming:
+        states.push_back("levelComing");
+        break;
+      case ZoneProgress::LevelState::Current:
+        states.push_back("levelCurrent");
+        break;
+      case ZoneProgress::LevelState::Passed:
+        states.push_back("levelPassed");
+        break;
+      case ZoneProgress::LevelState::Failed:
+        states.push_back("levelFailed");
+        break;
+    }
+  }
+  return states;
 }
 
 struct ZoneRowCase {
@@ -222,6 +256,7 @@ TEST(ZoneProgressTest, ShowsTheCourtsLevelsAndTheCourtsPicturesAtEveryPointOfThe
     auto world = At(courts, each.zone, each.level);
     world->Start();
     EXPECT_THAT(LevelIcons(*world), ElementsAreArray(each.icons));
+    EXPECT_THAT(LevelStates(*world), ElementsAreArray(each.icons));
     EXPECT_EQ(world->SpriteOf(kMenu + "Zone/Current"), "court:" + each.current);
     EXPECT_EQ(world->SpriteOf(kMenu + "Zone/Next"), "court:" + each.next);
   }
@@ -237,6 +272,7 @@ TEST(ZoneProgressTest, ALevelsEndTurnsItsIconPassedOrFailedWithAPunch) {
     const std::string icon = end == GameState::GameComplete ? "levelPassed" : "levelFailed";
     EXPECT_THAT(LevelIcons(*world), ElementsAre("levelPassed", "levelPassed", icon, "levelComing",
                                                 "levelComing", "-", "-"));
+    EXPECT_EQ(LevelStates(*world), LevelIcons(*world));
     world->Frames(3);
     EXPECT_TRUE(world->Punched(kMenu + "Zone/Levels/Level3/Icon"));
     EXPECT_FALSE(world->Punched(kMenu + "Zone/Levels/Level2/Icon"));

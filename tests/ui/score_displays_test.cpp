@@ -8,6 +8,7 @@
 #include "platform/shared/event_channel.h"
 #include "ui/current_score.h"
 #include "ui/display_world.h"
+#include "ui/health_ui.h"
 #include "ui/shot_callout.h"
 
 namespace hoopcraft {
@@ -104,6 +105,9 @@ TEST(HealthUiTest, EachMissDarkensAnItemFromTheEndAndANewStartRestoresThem) {
   world->Miss();
   world->Seconds(0.25f);
   EXPECT_THAT(Items(*world), ElementsAre("lit", "lit", "lit", "-", "-")) << "0.3 s after the miss";
+  const auto& row = world->Get<HealthUi>(kBeside + "Health");
+  EXPECT_TRUE(row.IsMissed(2)) << "told at once, for whatever shows it beside the tint";
+  EXPECT_FALSE(row.IsMissed(1));
   world->Seconds(0.3f);
   EXPECT_THAT(Items(*world), ElementsAre("lit", "lit", "fading", "-", "-")) << "over 0.5 s";
   world->Seconds(0.3f);
@@ -115,6 +119,7 @@ TEST(HealthUiTest, EachMissDarkensAnItemFromTheEndAndANewStartRestoresThem) {
   world->world.Raise("onRestartLevelButtonClicked");
   world->Seconds(0.9f);
   EXPECT_THAT(Items(*world), ElementsAre("lit", "lit", "lit", "-", "-"));
+  EXPECT_FALSE(row.IsMissed(2));
 }
 
 TEST(HealthUiTest, TheRowFollowsTheLevelsMissLimitAndAMissBeyondItChangesNothing) {
