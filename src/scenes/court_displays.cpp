@@ -81,12 +81,14 @@ void BuildHealth(platform::Engine& engine, GameObject& hoop, const Content::Hoop
 
 void BuildCallout(platform::Engine& engine, GameObject& hoop, const AssetWiring& wire) {
   GameObject& callout = engine.CreateObject("Callout", &hoop);
-  // Just in front of the ring, towards the shooter, so that nothing of the hoop hides it.
-  callout.GetTransform().SetLocalPosition({0, 0.3f, -0.5f});
+  // In front of the ring, towards the shooter, so that nothing of the hoop hides it, and low
+  // enough to stay under the score on the board as it rises; by then the throw is judged.
+  callout.GetTransform().SetLocalPosition({0, 0, -0.5f});
   auto& text = callout.AddComponent<platform::TextMesh>();
   text.size = 0.36f;
   text.faceCamera = true;
   auto& words = callout.AddComponent<ShotCallout>();
+  words.rise = 0.15f;
   words.onShoot = wire.Channel<GameObject*>("onShoot");
   words.onScoredTheShot = wire.Channel<GameObject*>("onScoredTheShot");
   words.onMissedTheShot = wire.Channel<GameObject*>("onMissedTheShot");

@@ -14,7 +14,9 @@
 #include "core/constants/game_state.h"
 #include "platform/app/window.h"
 #include "platform/input/pointer.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
@@ -312,6 +314,60 @@ TEST_F(MenuScreenshotTest, TheGiftPanelSaysWhatThePlayerReceivesOverAHiddenMainM
       .Raise(nullptr);
   game->RunFrames(70);
   Shoot("in_play.png");
+}
+
+// The word after each throw: "+1" in navy (1c2b54), "SWISH" in the prompt's orange, "MISS" in
+// red (e6384a), over the ring and under the score on the board.
+TEST_F(MenuScreenshotTest, EachThrowsWordShowsOverTheRingUnderTheScore) {
+  auto channel = [this](const char* name) -> platform::EventChannel<platform::GameObject*>& {
+    return game->GetEngine().Assets().Get<platform::EventChannel<platform::GameObject*>>(name);
+  };
+  const auto navy = [](glm::ivec3 c) { return c.r < 60 && c.g < 70 && c.b > 60 && c.b < 120; };
+  const auto red = [](glm::ivec3 c) { return c.r > 190 && c.g < 90 && c.b > 40 && c.b < 110; };
+  const struct {
+    const char* file;
+    const char* word;
+    std::function<void()> play;
+    std::function<bool(glm::ivec3)> ink;
+  } throws[] = {
+      {"word_basket.png", "+1",
+       [&] {
+         channel("onBallHitToTheRim").Raise(nullptr);
+         channel("onScoredTheShot").Raise(nullptr);
+       },
+       navy},
+      {"word_swish.png", "SWISH", [&] { channel("onScoredTheShot").Raise(nullptr); },
+       IsPromptOrange},
+      {"word_miss.png", "MISS", [&] { channel("onMissedTheShot").Raise(nullptr); }, red},
+  };
+  State().SetValue(GameState::GameStarted);
+  game->RunFrames(2);
+  const std::string court = "Game/Courts/Court1/";
+  const auto* camera = platform::Camera::Main(game->GetEngine());
+  const auto onScreen = [camera](glm::vec3 world) {
+    return glm::vec2(camera->WorldToScreenPoint(world));
+  };
+  const auto& score = Get<platform::TextMesh>(court + "Turntable/Hoop/Score");
+  const glm::vec3 scoreAt = At(court + "Turntable/Hoop/Score").GetTransform().Position();
+  const float scoreBottom = onScreen(scoreAt - glm::vec3(0, score.size / 2, 0)).y;
+  const glm::vec3 wordAt = At(court + "HoopDisplays/Callout").GetTransform().Position();
+  const glm::vec2 word = onScreen(wordAt);
+  // Wide enough for the longest word; as high as it rises, clear of the hearts under the net.
+  const Rect around{{word.x - 130, onScreen(wordAt + glm::vec3(0, 0.45f, 0)).y},
+                    {260, onScreen(wordAt - glm::vec3(0, 0.25f, 0)).y -
+                              onScreen(wordAt + glm::vec3(0, 0.45f, 0)).y}};
+  for (const auto& each : throws) {
+    SCOPED_TRACE(each.word);
+    each.play();
+    game->RunFrames(55);  // near the end of its second, still wholly there
+    ASSERT_EQ(Get<platform::TextMesh>(court + "HoopDisplays/Callout").text, each.word);
+    const Picture picture = Shoot(each.file);
+    const auto ink = Inside(picture.Where(each.ink), around);
+    EXPECT_GT(ink.size(), 80u) << "the word, drawn";
+    if (ink.empty()) continue;
+    EXPECT_GT(Bounds(ink).min.y, scoreBottom) << "under the score, which it must not hide";
+  }
+  EXPECT_EQ(score.text, "2");
 }
 
 TEST_F(MenuScreenshotTest, TheLoadingPanelCoversEverything) {
