@@ -7,6 +7,7 @@
 
 #include "app/swipe_shot_advisor.h"
 #include "core/catalogue.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sdl_audio_mixer.h"
@@ -31,16 +32,13 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
       _scene(options.content) {
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
-  log.OpenFile((_dataDir / "hoopcraft.log").string());
+  if (options.logFile) log.OpenFile((_dataDir / "hoopcraft.log").string());
   if (options.recording == EventRecording::Recent) _engine->Events().SetCapacity(kRecentEvents);
-  InstallServices(options.storeSync);
+  InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
-  if (auto* mixer =
-          dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
-    mixer->PrepareClips(_engine->Assets());
-  }
+  PrepareClips();
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
   SoundBuilder::AddTo(_scene);
@@ -55,9 +53,10 @@ platform::GraphicsOptions GameApp::Headless() {
   return options;
 }
 
-void GameApp::InstallServices(platform::StoreSync storeSync) {
+void GameApp::InstallServices(const Options& options) {
   platform::Engine& engine = *_engine;
-  const platform::StoreOptions stores{storeSync};
+  platform::StoreOptions stores{options.storeSync};
+  stores.written = options.storeWritten;
   engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
   engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
@@ -77,6 +76,18 @@ void GameApp::InstallSoundAndHaptics() {
   engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
       engine.Events(), engine.Log(), _graphics.window->Events()));
   engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
+}
+
+void GameApp::PrepareClips() {
+  auto* mixer = dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>());
+  if (!mixer) return;
+  mixer->PrepareClips(_engine->Assets());
+  if constexpr (!platform::kWorkerThreads) {
+    // After each frame is drawn, so that the first one comes as soon as it can.
+    _clipPreparation = _engine->Phase(platform::FramePhase::Render).Observe([this, mixer] {
+      if (!mixer->PrepareNextClip()) _clipPreparation.Dispose();
+    });
+  }
 }
 
 void GameApp::Start() {

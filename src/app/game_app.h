@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +45,14 @@ class GameApp {
     uint64_t seed = 1;
     bool logToStderr = true;
     EventRecording recording = EventRecording::Full;
-    // Where saves wait for the disk: on the store's own thread unless a benchmark compares.
+    // Where saves wait for the disk: on the store's own thread unless a benchmark compares (or
+    // the platform has no threads: the browser).
     platform::StoreSync storeSync = platform::StoreSync::Background;
+    // Runs after each save that reached a store's file (StoreOptions::written).
+    std::function<void()> storeWritten;
+    // hoopcraft.log in the data directory, besides stderr. The browser build logs to the page's
+    // console only: its data directory goes to the browser's storage after every save.
+    bool logFile = true;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -81,14 +88,17 @@ class GameApp {
   std::string Summary();
 
  private:
-  void InstallServices(platform::StoreSync storeSync);
+  void InstallServices(const Options& options);
   void InstallSoundAndHaptics();
+  void PrepareClips();
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;
   platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
+  // Where there are no worker threads, a clip a frame is made ahead of its first play.
+  platform::Subscription _clipPreparation;
   bool _started = false;
 };
 

@@ -1,0 +1,163 @@
+// The browser build's entry. The page (web/index.html) starts it once WebGL 2 is known to be
+// there and no other tab plays; main loads the saves from the browser's storage and returns,
+// and the game goes on from the browser's event loop: its frames (BrowserMainLoop), the page
+// hiding (PageVisibility), each save flushed to IndexedDB (BrowserStorage), and the page's
+// test hook (hoopcraft_page_command).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <fmt/format.h>
+
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/page_console.h"
+#include "platform/app/window.h"
+#include "platform/web/browser_main_loop.h"
+#include "platform/web/browser_storage.h"
+#include "platform/web/page_visibility.h"
+#include "scenes/content_loader.h"
+
+namespace {
+
+using hoopcraft::GameApp;
+using json = nlohmann::json;
+
+// The data directory: save.db and prefs.db, kept in IndexedDB.
+constexpr const char* kDataFolder = "/hoopcraft";
+constexpr const char* kCanvas = "#canvas";
+
+// Tells the page, which shows it in place of the game.
+void ShowProblem(const std::string& text) {
+  fmt::print(stderr, "hoopcraft: {}\n", text);
+  // clang-format off
+  EM_ASM({ if (Module.hoopcraftProblem) Module.hoopcraftProblem(UTF8ToString($0)); },
+         text.c_str());
+  // clang-format on
+}
+
+// The page's one game. It lives from main to the end of the page: the browser calls back into
+// it long after main has returned.
+class PageGame {
+ public:
+  void Load() {
+    _storage.Load([this](bool loaded) { Play(loaded); });
+  }
+
+  // The page's test hook; the answer lives until the next call.
+  const char* Command(const char* line) {
+    _answer = _console ? _console->Answer(line ? line : "")
+                       : json{{"ok", false}, {"error", "the game has not started yet"}}.dump();
+    return _answer.c_str();
+  }
+
+ private:
+  void Play(bool storageLoaded) {
+    if (!storageLoaded) {
+      // clang-format off
+      EM_ASM({ if (Module.hoopcraftNotice) Module.hoopcraftNotice(
+          "This browser keeps no saves for this page: progress lasts until the tab closes."); });
+      // clang-format on
+    }
+    try {
+      if (!StartGame()) return;
+    } catch (const std::exception& error) {
+      ShowProblem(fmt::format("the game failed to start: {}", error.what()));
+      return;
+    }
+    _loop->Start();
+  }
+
+  bool StartGame() {
+    auto content = hoopcraft::ContentLoader::BuiltIn();
+    if (!content.Ok()) {
+      ShowProblem(
+          fmt::format("the built-in content has faults: {}", fmt::join(content.faults, "; ")));
+      return false;
+    }
+    GameApp::Options options{std::move(content.content), kDataFolder, 1, true,
+                             GameApp::EventRecording::Recent};
+    // No threads here: each save is written before it returns, then handed to IndexedDB.
+    options.storeSync = hoopcraft::platform::StoreSync::Full;
+    options.storeWritten = [this] { _storage.Flush(); };
+    options.logFile = false;
+    try {
+      _game = std::make_unique<GameApp>(std::move(options), Graphics());
+    } catch (const hoopcraft::platform::DisplayError& error) {
+      ShowProblem(error.what());
+      return false;
+    }
+    _game->Start();
+    // Opening the stores may have made or moved files.
+    _storage.Flush();
+    hoopcraft::platform::Engine& engine = _game->GetEngine();
+    hoopcraft::platform::Window& window = *_game->GetGraphics().window;
+    _loop = std::make_unique<hoopcraft::platform::BrowserMainLoop>(engine, window, [] {
+      // clang-format off
+      EM_ASM({ if (Module.hoopcraftFirstFrame) Module.hoopcraftFirstFrame(); });
+      // clang-format on
+    });
+    _visibility = std::make_unique<hoopcraft::platform::PageVisibility>(
+        engine, window, [this] { _storage.Flush(); });
+    _console = std::make_unique<hoopcraft::PageConsole>(*_game, [this] { return Status(); });
+    return true;
+  }
+
+  static hoopcraft::platform::GraphicsOptions Graphics() {
+    hoopcraft::platform::GraphicsOptions graphics;
+    graphics.window.videoDriver = "emscripten";
+    // The page's style sizes the canvas; the window follows it, at the screen's full density.
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size(kCanvas, &width, &height);
+    if (width >= 1 && height >= 1) {
+      graphics.window.size = glm::ivec2(static_cast<int>(width), static_cast<int>(height));
+    }
+    graphics.window.rememberPlacement = false;
+    graphics.window.highDpi = true;
+    return graphics;
+  }
+
+  json Status() const {
+    const auto& times = _loop->FrameTimes();
+    const auto& storage = _storage.GetStatus();
+    const glm::ivec2 size = _game->GetGraphics().window->Size();
+    return {{"frames", times.frames},
+            {"workMs", times.work},
+            {"worstWorkMs", times.worstWork},
+            {"intervals", times.intervals},
+            {"intervalMs", times.intervalTotal},
+            {"screen", {size.x, size.y}},
+            {"storage",
+             {{"flushes", storage.flushes},
+              {"written", storage.written},
+              {"failed", storage.failed},
+              {"writing", storage.writing}}}};
+  }
+
+  hoopcraft::platform::BrowserStorage _storage{kDataFolder};
+  std::unique_ptr<GameApp> _game;
+  std::unique_ptr<hoopcraft::platform::BrowserMainLoop> _loop;
+  std::unique_ptr<hoopcraft::platform::PageVisibility> _visibility;
+  std::unique_ptr<hoopcraft::PageConsole> _console;
+  std::string _answer;
+};
+
+PageGame& ThePage() {
+  static PageGame page;
+  return page;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hoopcraft_page_command(const char* line) {
+  return ThePage().Command(line);
+}
+
+int main() {
+  ThePage().Load();
+  return 0;
+}
