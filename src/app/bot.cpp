@@ -14,6 +14,7 @@
 #include "input/power_bar.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/services/interstitial_ads.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
@@ -66,6 +67,7 @@ Bot::Bot(platform::Engine& engine, Options options, Printer print)
       assets.Get<ObjectChannel>("onMissedTheShot").Observe([this](platform::GameObject* ball) {
         HandleResult(ball, false);
       }));
+  _advertWatch = engine.Timers().EveryFrame([this](float /*deltaTime*/) { WatchAdverts(); });
   // The level may already wait for its first tap.
   if (state.Value() == GameState::Init) HandleGameState(state.Value());
 }
@@ -179,6 +181,25 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
   Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
            Step{Helpers::StrengthSwipe::Action::Release, at}}},
          again);
+}
+
+void Bot::WatchAdverts() {
+  const auto* ads = _engine.Service<platform::InterstitialAds>();
+  if (ads == nullptr || !ads->IsShowing()) return;
+  const double now = _engine.Time().UnscaledTime();
+  if (!_advertShownAt) _advertShownAt = now;
+  platform::GameObject* close = _engine.Find(kAdvertCloseButton);
+  const auto* rect = close ? close->GetComponent<platform::RectTransform>() : nullptr;
+  if (rect == nullptr || !close->ActiveInHierarchy() || _scriptStepper.IsActive()) return;
+  const glm::vec2 at = _pointer->ToViewport(rect->ScreenRect().Center());
+  const double shown = now - *_advertShownAt;
+  _lastProgressFrame = _engine.Time().FrameCount();
+  Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
+           Step{Helpers::StrengthSwipe::Action::Release, at}}},
+         [this, shown] {
+           _advertShownAt.reset();
+           Print(fmt::format("advert closed after {:.1f} s", shown));
+         });
 }
 
 // ---- Throws ----------------------------------------------------------------------------------

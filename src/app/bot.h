@@ -80,6 +80,7 @@ class Bot {
   static inline const std::string kPlayPrompt{"UI/MainMenu/TapToPlay"};
   static inline const std::string kNextLevelButton{"UI/GameCompleteMenu/NextLevel"};
   static inline const std::string kRetryButton{"UI/GameOverMenu/Retry"};
+  static inline const std::string kAdvertCloseButton{"HouseAdvert/Close"};
 
   // Starts watching the game; the game scene must be loaded (GameApp::Start), with a swipe-mode
   // power bar and the pointer service (std::logic_error otherwise).
@@ -121,6 +122,8 @@ class Bot {
   // calls `done`.
   void Script(std::vector<Step> steps, std::function<void()> done);
   void ScriptStep();
+  // An advert on screen: waits for its close button, taps it and says how long it showed.
+  void WatchAdverts();
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
@@ -151,6 +154,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // A per-frame stream: adverts stop game time, and timers with it.
+  platform::Subscription _advertWatch;
+  std::optional<double> _advertShownAt;
   // While a level's line waits for its save: that line first, then every line after it.
   bool _holding = false;
   std::vector<std::string> _heldLines;

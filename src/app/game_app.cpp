@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -16,20 +18,29 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/analytics_services.h"
+#include "platform/services/house_adverts.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/services/services_runtime.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/house_advert_cards.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
+#include "scenes/services_builder.h"
 #include "scenes/sound_builder.h"
+#include "scenes/startup_scene.h"
+#include "services/remote_config_manager.h"
 
 namespace hoopcraft {
 
 GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
     : _dataDir(std::move(options.dataDir)),
       _engine(std::make_unique<platform::Engine>(options.seed)),
-      _scene(options.content) {
+      _scene(options.content),
+      _splash(options.splash) {
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
   if (options.logFile) log.OpenFile((_dataDir / "hoopcraft.log").string());
@@ -42,6 +53,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
   SoundBuilder::AddTo(_scene);
+  ServicesBuilder::AddTo(_scene);
   SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
 }
 
@@ -63,6 +75,36 @@ void GameApp::InstallServices(const Options& options) {
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
+  InstallGameServices(options);
+}
+
+void GameApp::InstallGameServices(const Options& options) {
+  platform::Engine& engine = *_engine;
+  // Each GameApp is one launch of the game: the threshold starts from its built-in value.
+  RemoteConfigManager::ShowAdPerXGame = 2;
+  RemoteConfigManager::RemoteAdCooldownSeconds.reset();
+
+  auto& runtime = engine.SetService(std::make_unique<platform::ServicesRuntime>(engine));
+  auto adverts = std::make_unique<platform::HouseAdverts>(engine);
+  adverts->SetCardMaker([cards = std::make_shared<HouseAdvertCards>(
+                             engine, std::make_shared<const Content>(options.content))](
+                            platform::GameObject& card) { return cards->Make(card); });
+  runtime.Carry(*adverts);
+  engine.SetService<platform::InterstitialAds>(std::move(adverts));
+
+  std::optional<std::string> configUrl = options.remoteConfigUrl;
+  if (!configUrl && !options.content.services.remoteConfigUrl.empty()) {
+    configUrl = options.content.services.remoteConfigUrl;
+  }
+  engine.SetService(std::make_unique<platform::RemoteConfigService>(
+      engine, platform::RemoteConfigService::Options{configUrl, {}}));
+
+  platform::AnalyticsServices::Options analytics;
+  analytics.dataDir = _dataDir;
+  analytics.uploadUrl = options.analyticsUrl;
+  analytics.build = fmt::format("hoopcraft {} ({} build)", HOOPCRAFT_VERSION,
+                                platform::kDevelopmentBuild ? "development" : "release");
+  platform::AnalyticsServices::Install(engine, analytics);
 }
 
 // After the window: the windowed backends read its events, and go before it.
@@ -94,7 +136,8 @@ void GameApp::Start() {
   if (_started) throw std::logic_error("the game has already started");
   _started = true;
   _scene.Register(*_engine);
-  _engine->LoadScene(GameScene::kName);
+  StartupScene::Register(*_engine, _scene.GetContent());
+  _engine->LoadScene(_splash ? StartupScene::kName : GameScene::kName);
 }
 
 void GameApp::RunFrames(int64_t frames) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shot_advisor.h"
@@ -53,6 +54,13 @@ class GameApp {
     // hoopcraft.log in the data directory, besides stderr. The browser build logs to the page's
     // console only: its data directory goes to the browser's storage after every save.
     bool logFile = true;
+    // Where the remote configuration is fetched from (the command line's or the environment's
+    // address, checked with platform::WebAddress::Check); empty: the content's, else nowhere.
+    std::optional<std::string> remoteConfigUrl = std::nullopt;
+    // Where analytics events are uploaded; empty: they stay in analytics.jsonl.
+    std::optional<std::string> analyticsUrl = std::nullopt;
+    // Start with the splash (the start-up scene) rather than straight in the game scene.
+    bool splash = false;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -72,7 +80,7 @@ class GameApp {
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
-  // Registers the scenes and loads the game scene.
+  // Registers the scenes and loads the start-up scene (with `splash`) or the game scene.
   void Start();
   bool Started() const { return _started; }
   // Headless frames of exactly 1/60 s.
@@ -89,6 +97,7 @@ class GameApp {
 
  private:
   void InstallServices(const Options& options);
+  void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
   void PrepareClips();
 
@@ -99,6 +108,7 @@ class GameApp {
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
   // Where there are no worker threads, a clip a frame is made ahead of its first play.
   platform::Subscription _clipPreparation;
+  bool _splash = false;
   bool _started = false;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "app/game_app.h"
 #include "app/windowed_game.h"
 #include "platform/app/window.h"
+#include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
 
@@ -38,7 +40,51 @@ struct Flags {
   float skill = 1;
   int levels = 5;
   double patience = 0;
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> analyticsUrl;
+  bool splash = false;
 };
+
+// The environment variable that gives the remote configuration's address when no flag does.
+constexpr const char* kRemoteConfigVariable = "HOOPCRAFT_REMOTE_CONFIG_URL";
+
+// Empty when `address` can be used, else the message naming `source`.
+std::string CheckAddress(std::string_view source, const std::string& address) {
+  const std::string problem = hoopcraft::platform::WebAddress::Check(address);
+  if (problem.empty()) return {};
+  return fmt::format("{}: \"{}\" cannot be used: {}", source,
+                     hoopcraft::platform::UntrustedText::Printable(address), problem);
+}
+
+// The remote configuration comes from the flag, else the environment, else the content; the
+// analytics upload only from its flag. Empty when all is well, else the message.
+std::string ReadServiceAddresses(Flags& flags) {
+  if (flags.remoteConfigUrl) {
+    if (std::string problem = CheckAddress("--remote-config", *flags.remoteConfigUrl);
+        !problem.empty()) {
+      return problem;
+    }
+  } else if (const char* variable = std::getenv(kRemoteConfigVariable);
+             variable != nullptr && *variable != '\0') {
+    if (std::string problem = CheckAddress(fmt::format("${}", kRemoteConfigVariable), variable);
+        !problem.empty()) {
+      return problem;
+    }
+    flags.remoteConfigUrl = variable;
+  }
+  if (flags.analyticsUrl) return CheckAddress("--analytics-url", *flags.analyticsUrl);
+  return {};
+}
+
+hoopcraft::GameApp::Options GameOptions(const Flags& flags, hoopcraft::Content content,
+                                        const std::filesystem::path& dataDir, bool splash,
+                                        hoopcraft::GameApp::EventRecording recording) {
+  hoopcraft::GameApp::Options options{std::move(content), dataDir, flags.seed, true, recording};
+  options.remoteConfigUrl = flags.remoteConfigUrl;
+  options.analyticsUrl = flags.analyticsUrl;
+  options.splash = splash;
+  return options;
+}
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
 // the numbers are read here.
@@ -96,6 +142,7 @@ std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
   }
   if (flags.autoplay && !flags.headless) return "--autoplay needs --headless for now";
   if (flags.autoplay && flags.frames) return "--autoplay plays whole levels: leave out --frames";
+  if (flags.autoplay && flags.splash) return "--autoplay starts in the game: leave out --splash";
   return {};
 }
 
@@ -192,8 +239,9 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   try {
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.window.size = flags.windowSize;
-    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true,
-                                             hoopcraft::GameApp::EventRecording::Recent},
+    // The windowed game always opens on its splash.
+    game.emplace(GameOptions(flags, std::move(content), dataDir, true,
+                             hoopcraft::GameApp::EventRecording::Recent),
                  graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
@@ -226,10 +274,11 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 
 int RunHeadless(const Flags& flags, hoopcraft::Content content,
                 const std::filesystem::path& dataDir) {
+  // Headless runs start in the game scene, so that scripts and the bot keep their timing.
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
                                           : hoopcraft::GameApp::EventRecording::Recent;
-  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true, recording});
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording));
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -289,6 +338,16 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
                  "Seconds the bot waits at most for the defender and the turning hoop to stop "
                  "acting before it swipes (default 0: it does not wait)")
       ->type_name("S");
+  app.add_option("--remote-config", flags.remoteConfigUrl,
+                 fmt::format("Fetch the remote configuration from this http(s) address (default: "
+                             "${}, else the content's)",
+                             kRemoteConfigVariable))
+      ->type_name("URL");
+  app.add_option("--analytics-url", flags.analyticsUrl,
+                 "Upload the analytics events (analytics.jsonl) to this http(s) address")
+      ->type_name("URL");
+  app.add_flag("--splash", flags.splash,
+               "Headless: start with the splash, as the windowed game always does");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -298,7 +357,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags)}) {
+        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
+        ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

@@ -147,10 +147,21 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The services' settings.
+  struct Services {
+    // Where the remote configuration is fetched from; empty: nowhere (the command line and
+    // the environment come first).
+    std::string remoteConfigUrl;
+    // The advert cooldown: 0 is off; N > 0 shows no advert in a session's first finished game
+    // and none within N seconds of the last one.
+    int32_t adCooldownSeconds = 0;
+  };
+
   std::vector<Court> courts;
   Shooter shooter;
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
+  Services services;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

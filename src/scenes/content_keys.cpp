@@ -134,6 +134,14 @@ const std::vector<ContentKey<BlockRules::BlockSettings>>& ContentKeys::BlockRule
   return keys;
 }
 
+const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
+  using S = Content::Services;
+  static const std::vector<ContentKey<S>> keys = {
+      {"adCooldownSeconds", &S::adCooldownSeconds, {0, 3600, "s"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
   static const std::vector<AssetRange> ranges = {
       // Progress and counters: the game sets them as it plays.
@@ -200,6 +208,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   out.push_back({rule, "requiredShootCount", kRequiredShootCount});
   out.push_back({rule, "blockCount", kBlockCount});
   List<BlockRules::BlockSettings>(out, rule, BlockRule());
+  List<Content::Services>(out, "services", Services());
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

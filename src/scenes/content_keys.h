@@ -81,6 +81,8 @@ class ContentKeys {
   // A rule's two counts: a whole number, or each end of a range.
   static constexpr NumberRange kRequiredShootCount{1, 1000, "shots"};
   static constexpr NumberRange kBlockCount{1, 100, "blocks"};
+  // The numbers of "services"; its address is a text the loader checks itself.
+  static const std::vector<ContentKey<Content::Services>>& Services();
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

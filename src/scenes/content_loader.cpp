@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/constants/game_state.h"
+#include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_keys.h"
 #include "scenes/court_layout.h"
@@ -173,13 +174,16 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets", "blockRuleSets"});
+    OnlyKeys(root, "", {"courts", "shooter", "services", "assets", "blockRuleSets"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
       }
     }
     Courts(root, content);
+    if (const auto services = root.find("services"); services != root.end()) {
+      Services(*services, content.services);
+    }
     if (const auto rules = root.find("blockRuleSets"); rules != root.end()) {
       BlockRuleSets(*rules, content);
     }
@@ -507,6 +511,28 @@ class Checker {
       return;
     }
     Fault(Join(path, "ambience"), Describe(*ambience) + " must be \"default\" or \"beach\"");
+  }
+
+  // ---- The services' settings -----------------------------------------------------------
+
+  void Services(const json& services, Content::Services& out) {
+    if (!IsObject(services, "services", "service settings")) return;
+    ReadKeys(services, "services", ContentKeys::Services(), out, {"remoteConfigUrl"});
+    const auto url = services.find("remoteConfigUrl");
+    if (url == services.end()) return;
+    const std::string path = "services.remoteConfigUrl";
+    if (!url->is_string()) {
+      Fault(path,
+            "must be a text (an http:// or https:// address, or empty), not " + Describe(*url));
+      return;
+    }
+    const std::string address = url->get<std::string>();
+    if (const std::string problem = platform::WebAddress::Check(address);
+        !address.empty() && !problem.empty()) {
+      Fault(path, Describe(*url) + " cannot be fetched: " + problem);
+      return;
+    }
+    out.remoteConfigUrl = address;
   }
 
   // ---- Starting values of shared assets --------------------------------------------------

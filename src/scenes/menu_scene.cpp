@@ -10,10 +10,12 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/game_scene.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
+#include "services/analytics_toggle.h"
 #include "ui/main_menu.h"
 #include "ui/tap_to_play.h"
 
@@ -160,10 +162,10 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1480}, 0);
-  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 740});
-  kit.Label("Title", panel, {840, 120}, {0, 560}, "SETTINGS", 84, Palette::ink);
-  const float rowsEnd = SettingsPanel::Build(kit, root, panel, 480);
+  kit.Card(panel, {900, 1560}, 0);
+  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 780});
+  kit.Label("Title", panel, {840, 120}, {0, 600}, "SETTINGS", 84, Palette::ink);
+  const float rowsEnd = BuildAnalyticsRow(kit, panel, SettingsPanel::Build(kit, root, panel, 520));
   const float backY = rowsEnd - 40 - kButtonSize.y / 2;
   auto& back =
       kit.PillButton("Back", panel, kButtonSize, {0, backY}, Icon::Play, "BACK", Palette::orange);
@@ -173,6 +175,15 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
   Wire(kit.PillButton("Quit", panel, kButtonSize, {0, backY - 200}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
+}
+
+float MenuScene::BuildAnalyticsRow(UiKit& kit, GameObject& panel, float top) {
+  platform::Toggle& toggle =
+      SettingsPanel::AddSwitchRow(kit, panel, "Analytics", "ANALYTICS", Icon::Star, top);
+  auto& analytics = toggle.Owner().Parent()->AddComponent<AnalyticsToggle>();
+  analytics.toggle = &toggle;
+  analytics.offImage = toggle.Owner().FindChild("Track/Off");
+  return top;
 }
 
 void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager) {

@@ -23,7 +23,8 @@ class UiManager;
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
 //     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
 //                         NextLevel → LoadNextLevel (main; with an empty Coins place)
-//     OptionsMenu         the switches and volume sliders (SettingsPanel),
+//     OptionsMenu         the switches and volume sliders (SettingsPanel), the analytics
+//                         switch (Analytics: Toggle, AnalyticsToggle),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame (main, Esc, P)
 //     LoadingMenu         (inactive)
@@ -44,6 +45,10 @@ class MenuScene {
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  // The analytics switch under the other settings: on, progression events and crash reports
+  // are kept (and uploaded when an address is set); off, nothing is written or sent.
+  // Placed under `top`; returns the y under it.
+  static float BuildAnalyticsRow(UiKit& kit, platform::GameObject& panel, float top);
   static void BuildPauseMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildLoadingMenu(UiKit& kit, platform::GameObject& root);
 };

@@ -141,7 +141,7 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
         "courts[0].levels[0].maxFailedBasketCount: 4294967296 must be from 0 to 100 misses"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
-       {"court: unknown key (known here: courts, shooter, assets, blockRuleSets)",
+       {"court: unknown key (known here: courts, shooter, services, assets, blockRuleSets)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount, blockRuleSets)"}},
       {"key given twice",

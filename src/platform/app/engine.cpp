@@ -449,6 +449,7 @@ void Engine::ProcessDeferredDestroys() {
 
 void Engine::SendAppPause(bool paused) {
   ForEachActiveComponent([paused](Component& component) { component.OnAppPause(paused); });
+  _appPauseChanged.Raise(paused);
 }
 
 void Engine::SendAppQuit() {
