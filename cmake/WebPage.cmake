@@ -10,12 +10,13 @@ set(HOOPCRAFT_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # called with ccall.
 file(WRITE ${CMAKE_BINARY_DIR}/link_settings.rsp
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n"
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_hoopcraft_page_command\"]\n"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_hoopcraft_page_command\",\"_malloc\",\"_free\"]\n"
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\"]\n")
 
 add_executable(hoopcraft app/web_main.cpp)
 target_link_libraries(hoopcraft PRIVATE hoopcraft_app)
-set_target_properties(hoopcraft PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HOOPCRAFT_PAGE_DIR} SUFFIX ".js")
+set_target_properties(hoopcraft PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HOOPCRAFT_PAGE_DIR} SUFFIX ".js"
+                                           LINK_DEPENDS ${CMAKE_BINARY_DIR}/link_settings.rsp)
 target_link_options(hoopcraft PRIVATE
   # WebGL 2 only: the renderer is OpenGL ES 3.
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

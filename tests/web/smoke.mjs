@@ -131,6 +131,8 @@ class GamePage {
     if (device === 'touch') {
       await this.page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...point, id: 1 }] });
     } else {
+      // A mouse comes to where it presses (SDL takes a press where the last move left it).
+      await this.page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...point, button: 'none', buttons: 0 });
       await this.page.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...point, button: 'left', buttons: 1, clickCount: 1 });
     }
   }
@@ -234,8 +236,8 @@ function frameFigure(before, after) {
 async function play(url, options, figures) {
   const browser = await Browser.launch({ executable: options.chromium, width: WIDTH, height: HEIGHT });
   const log = [];
+  const tab = await browser.page();
   try {
-    const tab = await browser.page();
     tab.on('Runtime.consoleAPICalled', (event) =>
       log.push(`console.${event.type}: ${event.args.map((arg) => arg.value ?? arg.description).join(' ')}`),
     );
@@ -319,6 +321,18 @@ async function play(url, options, figures) {
     }, 5000, 'the level-end panel did not show its button');
     await game.tap('touch', next.center);
     await until(async () => (await game.get('gameState')) === 'Init', 5000, 'the level-end button did not lead on');
+    // Every few games the house advert shows; its close button comes after a countdown.
+    const advert = await game.command({ cmd: 'object', path: 'HouseAdvert' });
+    if (advert.ok && advert.exists && advert.active) {
+      await game.screenshot(shot('advert.png'));
+      const close = await until(async () => {
+        const button = await game.command({ cmd: 'locate', path: 'HouseAdvert/Close' });
+        return button.ok && button.active && button;
+      }, 10000, 'the advert never offered its close button');
+      await game.tap('touch', close.center);
+      await until(async () => !(await game.command({ cmd: 'object', path: 'HouseAdvert' })).active, 5000, 'the advert did not close');
+      console.log('ok: the advert between games shows and closes with a touch');
+    }
     const again = await game.locate('UI/MainMenu/TapToPlay');
     await until(async () => (await game.locate('UI/MainMenu/TapToPlay')).active, 5000, 'TAP TO PLAY did not come back');
     await game.tap('mouse', again.center);
@@ -351,6 +365,19 @@ async function play(url, options, figures) {
     await game.screenshot(shot('reloaded.png'));
     return firstFrame;
   } catch (error) {
+    if (options.screenshots) {
+      await tab.send('Page.captureScreenshot', { format: 'png' }).then(
+        (shot) => writeFileSync(path.join(options.screenshots, 'failure.png'), Buffer.from(shot.data, 'base64')),
+        () => {},
+      );
+    }
+    const recorded = await tab
+      .evaluate('hoopcraft.command({ cmd: "events", since: 0 }).events')
+      .catch(() => []);
+    console.log('the game recorded, last:');
+    for (const event of (recorded || []).filter((each) => each.kind !== 'sound' && each.kind !== 'haptic').slice(-20)) {
+      console.log(`  ${JSON.stringify(event)}`);
+    }
     console.log('the page said:');
     for (const line of log.slice(-40)) console.log(`  ${line}`);
     throw error;
