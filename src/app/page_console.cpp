@@ -21,8 +21,8 @@ using json = nlohmann::json;
 
 // The console's commands that change nothing: the page's own loop and the player's touches
 // play the game.
-constexpr std::array<std::string_view, 7> kReadingCommands = {"get",  "object", "tree", "store",
-                                                              "pref", "events", "aim"};
+constexpr std::array<std::string_view, 9> kReadingCommands = {
+    "get", "object", "tree", "store", "pref", "events", "aim", "config", "ads"};
 
 std::string Dump(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -17,8 +17,8 @@ class GameApp;
 // game with real touches while the browser's main loop runs the frames, and asks this what a
 // script asks the headless console (README): one JSON command in, one JSON answer out.
 //
-// - It answers the console's commands that only read: get, object, tree, store, pref, events
-//   and aim. The ones that run frames, script the pointer or change the game are refused with
+// - It answers the console's commands that only read: get, object, tree, store, pref, events,
+//   aim, config and ads. The ones that run frames, script the pointer or change the game are refused with
 //   an error that says so.
 // - {"cmd":"locate","path":P} answers `center` and `size` of the UI element at P in viewport
 //   units (0…1, origin at the bottom-left, y up, as `aim` gives its swipe), so that a test can

@@ -3,6 +3,10 @@
 // and the game goes on from the browser's event loop: its frames (BrowserMainLoop), the page
 // hiding (PageVisibility), each save flushed to IndexedDB (BrowserStorage), and the page's
 // test hook (hoopcraft_page_command).
+//
+// The page hands it the desktop's service flags, as its deployer sets them in the page:
+//   --remote-config URL    the remote configuration's address (else the content's, if any)
+//   --analytics-url URL    where the analytics events are uploaded (else nowhere)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <fmt/format.h>
@@ -16,6 +20,8 @@
 #include "app/game_app.h"
 #include "app/page_console.h"
 #include "platform/app/window.h"
+#include "platform/services/web_address.h"
+#include "platform/text/untrusted_text.h"
 #include "platform/web/browser_main_loop.h"
 #include "platform/web/browser_storage.h"
 #include "platform/web/page_visibility.h"
@@ -30,6 +36,38 @@ using json = nlohmann::json;
 constexpr const char* kDataFolder = "/hoopcraft";
 constexpr const char* kCanvas = "#canvas";
 
+// The service addresses the page gives; empty, with `problem` set, when one cannot be used.
+struct ServiceFlags {
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> analyticsUrl;
+};
+
+std::optional<ServiceFlags> ReadFlags(int argc, char** argv, std::string& problem) {
+  ServiceFlags flags;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    std::optional<std::string>* target = flag == "--remote-config"   ? &flags.remoteConfigUrl
+                                         : flag == "--analytics-url" ? &flags.analyticsUrl
+                                                                     : nullptr;
+    if (target == nullptr || i + 1 >= argc) {
+      problem = fmt::format(
+          "the page gives \"{}\"{}: the game takes --remote-config URL and --analytics-url URL",
+          hoopcraft::platform::UntrustedText::Printable(flag),
+          target == nullptr ? "" : " without its address");
+      return std::nullopt;
+    }
+    const std::string address = argv[++i];
+    if (std::string wrong = hoopcraft::platform::WebAddress::Check(address); !wrong.empty()) {
+      problem = fmt::format("{}: \"{}\" cannot be used: {}", flag,
+                            hoopcraft::platform::UntrustedText::Printable(address),
+                            wrong);
+      return std::nullopt;
+    }
+    *target = address;
+  }
+  return flags;
+}
+
 // Tells the page, which shows it in place of the game.
 void ShowProblem(const std::string& text) {
   fmt::print(stderr, "hoopcraft: {}\n", text);
@@ -43,7 +81,8 @@ void ShowProblem(const std::string& text) {
 // it long after main has returned.
 class PageGame {
  public:
-  void Load() {
+  void Load(ServiceFlags flags) {
+    _flags = std::move(flags);
     _storage.Load([this](bool loaded) { Play(loaded); });
   }
 
@@ -84,6 +123,10 @@ class PageGame {
     options.storeSync = hoopcraft::platform::StoreSync::Full;
     options.storeWritten = [this] { _storage.Flush(); };
     options.logFile = false;
+    options.remoteConfigUrl = _flags.remoteConfigUrl;
+    options.analyticsUrl = _flags.analyticsUrl;
+    // As the desktop's windowed game, it opens on its splash.
+    options.splash = true;
     try {
       _game = std::make_unique<GameApp>(std::move(options), Graphics());
     } catch (const hoopcraft::platform::DisplayError& error) {
@@ -138,6 +181,7 @@ class PageGame {
               {"writing", storage.writing}}}};
   }
 
+  ServiceFlags _flags;
   hoopcraft::platform::BrowserStorage _storage{kDataFolder};
   std::unique_ptr<GameApp> _game;
   std::unique_ptr<hoopcraft::platform::BrowserMainLoop> _loop;
@@ -157,7 +201,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hoopcraft_page_command(const char* l
   return ThePage().Command(line);
 }
 
-int main() {
-  ThePage().Load();
+int main(int argc, char** argv) {
+  std::string problem;
+  std::optional<ServiceFlags> flags = ReadFlags(argc, argv, problem);
+  if (!flags) {
+    ShowProblem(problem);
+    return 2;
+  }
+  ThePage().Load(std::move(*flags));
   return 0;
 }

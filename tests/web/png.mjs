@@ -75,8 +75,9 @@ export function decodePng(bytes) {
   return { width: header.width, height: header.height, rgba };
 }
 
-// How much of the picture is not its most common colour (0…1), and how many colours it has
-// (counted at 5 bits a channel): a blank or one-colour screen has next to none of either.
+// How much of the picture is not its most common colour (0…1), how many colours it has (counted
+// at 5 bits a channel) and which is the commonest: a blank or one-colour screen has next to none
+// of the first two.
 export function pictureContent({ rgba }) {
   const counts = new Map();
   const pixels = rgba.length / 4;
@@ -84,6 +85,16 @@ export function pictureContent({ rgba }) {
     const key = ((rgba[i] >> 3) << 10) | ((rgba[i + 1] >> 3) << 5) | (rgba[i + 2] >> 3);
     counts.set(key, (counts.get(key) || 0) + 1);
   }
-  const commonest = Math.max(...counts.values());
-  return { otherThanCommonest: 1 - commonest / pixels, colours: counts.size };
+  let commonest = 0;
+  let key = 0;
+  for (const [each, count] of counts) {
+    if (count > commonest) [commonest, key] = [count, each];
+  }
+  const channel = (shift) => (((key >> shift) & 31) << 3) | 4;
+  return {
+    otherThanCommonest: 1 - commonest / pixels,
+    colours: counts.size,
+    // Its middle, within the 8 levels a channel was counted at.
+    commonestColour: [channel(10), channel(5), channel(0)],
+  };
 }

@@ -15,6 +15,7 @@
 // build or no Chromium.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -101,9 +102,12 @@ class GamePage {
     else await this.page.send('Page.reload', {});
     return until(
       async () => {
-        const state = await this.page.evaluate(
-          '({ first: !window.smokeOldPage && window.hoopcraft && hoopcraft.firstFrameAt, problem: !window.smokeOldPage && window.hoopcraft && hoopcraft.problem })',
-        );
+        // While the page is replaced, a question may find no page to ask.
+        const state = await this.page
+          .evaluate(
+            '({ first: !window.smokeOldPage && window.hoopcraft && hoopcraft.firstFrameAt, problem: !window.smokeOldPage && window.hoopcraft && hoopcraft.problem })',
+          )
+          .catch(() => ({}));
         if (state.problem) throw new Failure(`the page says: ${state.problem}`);
         return state.first;
       },
@@ -184,6 +188,38 @@ class GamePage {
   }
 }
 
+// ---- The services' far end ---------------------------------------------------------------
+
+// The remote configuration and the analytics upload, on loopback, open to the page's origin as
+// a deployed game's servers would have to be (CORS). The configuration asks for an advert after
+// every game, which the built-in threshold of 2 does not.
+const REMOTE_THRESHOLD = 1;
+
+async function startServices() {
+  const uploaded = [];
+  const server = createServer((request, response) => {
+    const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Content-Type' };
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, { ...cors, 'Access-Control-Allow-Methods': 'GET, POST' }).end();
+    } else if (request.method === 'GET' && request.url.startsWith('/config')) {
+      response.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
+      response.end(JSON.stringify({ SHOW_AD_PER_X_GAME: REMOTE_THRESHOLD }));
+    } else if (request.method === 'POST' && request.url === '/analytics') {
+      let body = '';
+      request.on('data', (chunk) => (body += chunk));
+      request.on('end', () => {
+        for (const line of body.split('\n').filter(Boolean)) uploaded.push(JSON.parse(line));
+        response.writeHead(204, cors).end();
+      });
+    } else {
+      response.writeHead(404, cors).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  return { server, uploaded, flags: ['--remote-config', `${base}/config`, '--analytics-url', `${base}/analytics`] };
+}
+
 // ---- Figures -------------------------------------------------------------------------------
 
 function downloadSize(folder) {
@@ -233,7 +269,7 @@ function frameFigure(before, after) {
 
 // ---- The checks ----------------------------------------------------------------------------
 
-async function play(url, options, figures) {
+async function play(url, options, figures, services) {
   const browser = await Browser.launch({ executable: options.chromium, width: WIDTH, height: HEIGHT });
   const log = [];
   const tab = await browser.page();
@@ -248,6 +284,10 @@ async function play(url, options, figures) {
     await tab.send('Page.enable');
     await tab.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true });
     await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    // The page's deployer's flags (index.html), as a test gives them.
+    await tab.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `window.hoopcraftArguments = ${JSON.stringify(services.flags)};`,
+    });
     const game = new GamePage(tab, log);
     const shot = (name) => (options.screenshots ? path.join(options.screenshots, name) : null);
 
@@ -258,16 +298,39 @@ async function play(url, options, figures) {
       "the game's sound did not open on the browser's Web Audio (no \"sound on SDL's emscripten audio driver\" line)",
     );
 
-    const picture = pictureContent(await game.screenshot(shot('menu.png')));
+    // The first frame is the splash: a logo on a plain ground, not the page's own ground.
+    const first = pictureContent(await game.screenshot(shot('first-frame.png')));
+    const pageGround = [0x10, 0x15, 0x1c];
     check(
-      picture.otherThanCommonest > 0.2 && picture.colours > 50,
-      `the first screenshot is next to blank: ${(picture.otherThanCommonest * 100).toFixed(1)}% of it differs from its commonest colour, ${picture.colours} colours`,
+      first.otherThanCommonest > 0.01 && first.colours > 16 &&
+        first.commonestColour.some((value, i) => Math.abs(value - pageGround[i]) > 8),
+      `the first screenshot is blank or the page's own: ${(first.otherThanCommonest * 100).toFixed(1)}% of it differs from its commonest colour rgb(${first.commonestColour}), ${first.colours} colours`,
     );
-    console.log(`ok: the first screenshot is a picture (${picture.colours} colours)`);
+    console.log(`ok: the first screenshot is the game's (${first.colours} colours)`);
+
+    const config = await until(async () => {
+      const answer = await game.command({ cmd: 'config' });
+      return answer.ok && answer.origin !== null && answer;
+    }, 15000, 'the remote configuration never answered');
+    check(
+      config.origin === 'remote' && config.threshold === REMOTE_THRESHOLD,
+      `the remote configuration came through fetch as "${config.origin}", threshold ${config.threshold}`,
+    );
+    console.log(`ok: the remote configuration came through the browser's fetch (an advert every ${config.threshold} game)`);
 
     const startLevel = await game.get('currentZoneLevel');
-    const prompt = await game.locate('UI/MainMenu/TapToPlay');
-    check(prompt.active, 'TAP TO PLAY is not on the screen');
+    // After the splash.
+    const prompt = await until(async () => {
+      const found = await game.command({ cmd: 'locate', path: 'UI/MainMenu/TapToPlay' });
+      return found.ok && found.active && found;
+    }, 20000, 'TAP TO PLAY never showed');
+    await sleep(500);  // the menu fades in
+    const menu = pictureContent(await game.screenshot(shot('menu.png')));
+    check(
+      menu.otherThanCommonest > 0.2 && menu.colours > 50,
+      `the main menu's screenshot is next to blank: ${(menu.otherThanCommonest * 100).toFixed(1)}% of it differs from its commonest colour, ${menu.colours} colours`,
+    );
+    console.log(`ok: the court and the main menu show (${menu.colours} colours)`);
     await game.tap('touch', prompt.center);
     await until(async () => (await game.get('gameState')) === 'GameStarted', 5000, 'a touch on TAP TO PLAY did not start the level');
     console.log('ok: a touch on TAP TO PLAY starts the level');
@@ -312,6 +375,12 @@ async function play(url, options, figures) {
       return !storage.writing && storage.written === storage.flushes && storage.flushes > 0;
     }, 5000, 'the saves were not flushed to IndexedDB');
     console.log(`ok: the level's end is saved (${savedThrows} throws, level ${savedLevel} next) and flushed to IndexedDB`);
+    await until(
+      () => services.uploaded.some((event) => event.event === 'progression' && event.status === 'complete'),
+      15000,
+      "the level's analytics event never reached the upload address",
+    );
+    console.log(`ok: the analytics events went up through fetch (${services.uploaded.length} so far)`);
     await game.screenshot(shot('level-end.png'));
 
     // Back to a level in play, then the page hides: the game pauses before another frame runs.
@@ -323,7 +392,8 @@ async function play(url, options, figures) {
     await until(async () => (await game.get('gameState')) === 'Init', 5000, 'the level-end button did not lead on');
     // Every few games the house advert shows; its close button comes after a countdown.
     const advert = await game.command({ cmd: 'object', path: 'HouseAdvert' });
-    if (advert.ok && advert.exists && advert.active) {
+    check(advert.ok && advert.exists && advert.active, 'no advert showed after the game, though the configuration asks for one after every game');
+    {
       await game.screenshot(shot('advert.png'));
       const close = await until(async () => {
         const button = await game.command({ cmd: 'locate', path: 'HouseAdvert/Close' });
@@ -359,6 +429,10 @@ async function play(url, options, figures) {
     // A reload starts where the saves say.
     const reloaded = await game.load(null);
     figures.push(`reload: first frame ${reloaded.toFixed(0)} ms after it began to load`);
+    await until(async () => {
+      const found = await game.command({ cmd: 'locate', path: 'UI/MainMenu/TapToPlay' });
+      return found.ok && found.active;
+    }, 20000, 'the reloaded game never showed TAP TO PLAY');
     check((await game.store('AllTimeArcadeShootCount')) === savedThrows, 'the reloaded game lost the saved throws');
     check((await game.get('currentZoneLevel')) === savedLevel, `the reloaded game is not at level ${savedLevel}`);
     console.log(`ok: a reload keeps the progress (level ${savedLevel}, ${savedThrows} throws)`);
@@ -417,15 +491,17 @@ async function main() {
   }
   if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
   const server = await startServer(options.page, { port: 0 });
+  const services = await startServices();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const figures = [downloadSize(options.page)];
   try {
-    const firstFrame = await play(url, options, figures);
+    const firstFrame = await play(url, options, figures, services);
     figures.splice(1, 0, `first frame in headless Chromium: ${firstFrame.toFixed(0)} ms after the page began to load`);
     if (options.native) figures.splice(2, 0, `native game (${options.native}): ${nativeFirstFrame(options.native)}`);
     await withoutWebGl2(url, options);
   } finally {
     server.close();
+    services.server.close();
   }
   for (const figure of figures) console.log(`figure: ${figure}`);
   console.log('web smoke test: every check passed');
