@@ -8,10 +8,13 @@ set(HOOPCRAFT_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # SDL's Web Audio needs autoResumeAudioContext and dynCall (SDL_mixer's device does not open
 # without them); the browser storage calls back through dynCall; the page's test hook is
 # called with ccall.
-file(WRITE ${CMAKE_BINARY_DIR}/link_settings.rsp
+# (Rewritten only when it changes, so that a configure does not relink.)
+file(WRITE ${CMAKE_BINARY_DIR}/link_settings.rsp.new
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n"
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_hoopcraft_page_command\",\"_malloc\",\"_free\"]\n"
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\"]\n")
+configure_file(${CMAKE_BINARY_DIR}/link_settings.rsp.new ${CMAKE_BINARY_DIR}/link_settings.rsp
+               COPYONLY)
 
 add_executable(hoopcraft app/web_main.cpp)
 target_link_libraries(hoopcraft PRIVATE hoopcraft_app)

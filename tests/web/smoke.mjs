@@ -243,7 +243,8 @@ function nativeFirstFrame(binary) {
   try {
     const started = process.hrtime.bigint();
     const run = spawnSync(binary, ['--frames', '1', '--data-dir', data, '--window-size', `${WIDTH}x${HEIGHT}`], {
-      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      // A sanitizer build's leak check cannot match what the GL driver leaves at exit.
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', ASAN_OPTIONS: 'detect_leaks=0' },
       encoding: 'utf8',
       timeout: 60000,
     });
