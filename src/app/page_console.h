@@ -18,8 +18,8 @@ class GameApp;
 // script asks the headless console (README): one JSON command in, one JSON answer out.
 //
 // - It answers the console's commands that only read: get, object, tree, store, pref, events,
-//   aim, config and ads. The ones that run frames, script the pointer or change the game are refused with
-//   an error that says so.
+//   aim, config and ads. The ones that run frames, script the pointer or change the game are
+//   refused with an error that says so.
 // - {"cmd":"locate","path":P} answers `center` and `size` of the UI element at P in viewport
 //   units (0…1, origin at the bottom-left, y up, as `aim` gives its swipe), so that a test can
 //   touch it, and `active` (whether it is active in the hierarchy).
@@ -29,7 +29,7 @@ class PageConsole {
  public:
   using PageStatus = std::function<nlohmann::json()>;
 
-  // The game must be started.
+  // Starts the game if it has not started.
   PageConsole(GameApp& game, PageStatus pageStatus);
   ~PageConsole();
   PageConsole(const PageConsole&) = delete;

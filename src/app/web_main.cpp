@@ -59,8 +59,7 @@ std::optional<ServiceFlags> ReadFlags(int argc, char** argv, std::string& proble
     const std::string address = argv[++i];
     if (std::string wrong = hoopcraft::platform::WebAddress::Check(address); !wrong.empty()) {
       problem = fmt::format("{}: \"{}\" cannot be used: {}", flag,
-                            hoopcraft::platform::UntrustedText::Printable(address),
-                            wrong);
+                            hoopcraft::platform::UntrustedText::Printable(address), wrong);
       return std::nullopt;
     }
     *target = address;

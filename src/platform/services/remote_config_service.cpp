@@ -1,8 +1,8 @@
 #include "platform/services/remote_config_service.h"
 
 #include <limits>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <variant>
 
 #include "platform/services/web_address.h"

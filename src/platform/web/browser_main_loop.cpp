@@ -6,12 +6,6 @@
 #include <utility>
 
 namespace hoopcraft::platform {
-namespace {
-
-// A refresh this early still counts as on time: displays and timers jitter.
-constexpr double kEarlyMs = 2.0;
-
-}  // namespace
 
 BrowserMainLoop::BrowserMainLoop(Engine& engine, Window& window, std::function<void()> firstFrame)
     : _engine(engine), _runner(engine, window), _firstFrame(std::move(firstFrame)) {}
@@ -39,14 +33,7 @@ void BrowserMainLoop::OnRefresh() {
     return;
   }
   const double now = emscripten_get_now();
-  const int target = _engine.Time().TargetFrameRate();
-  if (target > 0 && _lastStart > 0 && now < _nextDue - kEarlyMs) return;
-  if (target > 0) {
-    const double period = 1000.0 / target;
-    // Behind by more than a frame (a stall, a hidden page): the count starts again from now.
-    _nextDue = now - _nextDue > period ? now + period : _nextDue + period;
-  }
-  RunFrame(now);
+  if (_pacer.Due(now, _engine.Time().TargetFrameRate())) RunFrame(now);
 }
 
 void BrowserMainLoop::RunFrame(double now) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/app/engine.h"
+#include "platform/app/refresh_pacer.h"
 #include "platform/app/windowed_runner.h"
 
 namespace hoopcraft::platform {
@@ -14,9 +15,9 @@ class Window;
 // (emscripten_set_main_loop, on requestAnimationFrame) and shows what it drew; it never
 // blocks. Each frame is the desktop's (WindowedRunner::RunFrame): the window's events, then
 // the engine's frame of the time since the last one began, at most 0.1 s. Where the display
-// refreshes faster than the engine's target frame rate, refreshes are left out so that frames
-// come no faster than it on average. A hidden page gets no refreshes, so the game stands still
-// while the player is away.
+// refreshes faster than the engine's target frame rate, refreshes are left out (RefreshPacer)
+// so that frames come no faster than it on average. A hidden page gets no refreshes, so the
+// game stands still while the player is away.
 class BrowserMainLoop {
  public:
   // The frames run so far, with their work and spacing in milliseconds (totals, so that a
@@ -48,8 +49,8 @@ class BrowserMainLoop {
   WindowedRunner _runner;
   std::function<void()> _firstFrame;
   bool _started = false;
+  RefreshPacer _pacer;
   double _lastStart = 0;  // ms
-  double _nextDue = 0;    // ms
   Times _times;
 };
 

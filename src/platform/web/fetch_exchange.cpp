@@ -83,7 +83,6 @@ EM_JS(void, CancelFetch, (void* exchange), {
 namespace hoopcraft::platform {
 namespace {
 
-
 // How a fetch ended besides with an answer.
 enum class Ending { Answered = 0, TimedOut = 1, TooLarge = 2, Failed = 3 };
 
