@@ -23,7 +23,8 @@ class PowerBar;
 // The built-in player of the swipe mode (`--autoplay`). It plays as a person would, through the
 // scripted pointer only: it taps the "tap to play" prompt to start each level, waits a moment
 // for each ball and swipes the power bar for the strength the bar marks plus a human error, and
-// taps the next-level or retry button when its panel shows.
+// taps the next-level or retry button when its panel shows. On the level-complete panel it
+// watches the reward bar count up, and takes the reward when the bar is full.
 //
 // Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
 // (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
@@ -79,6 +80,7 @@ class Bot {
   // The places it taps, by path from the scene's roots.
   static inline const std::string kPlayPrompt{"UI/MainMenu/TapToPlay"};
   static inline const std::string kNextLevelButton{"UI/GameCompleteMenu/NextLevel"};
+  static inline const std::string kRewardButton{"UI/GameCompleteMenu/GetReward"};
   static inline const std::string kRetryButton{"UI/GameOverMenu/Retry"};
   static inline const std::string kAdvertCloseButton{"HouseAdvert/Close"};
 
@@ -105,6 +107,9 @@ class Bot {
   using Step = Helpers::StrengthSwipe::Step;
 
   void HandleGameState(const std::string& state);
+  // Once the reward bar has stopped: the reward if it is offered, then the next level.
+  void LeaveTheLevelCompletePanel();
+  bool IsShown(const std::string& path) const;
   // Prints the level's line once the game has saved its end (it saves inside the state change,
   // perhaps after this bot has heard it), and holds the lines after it until then.
   void PrintLevelEndWhenSaved(const std::string& line);

@@ -9,6 +9,7 @@
 
 #include "app/swipe_shot_advisor.h"
 #include "core/catalogue.h"
+#include "feedback/effect_sounds.h"
 #include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
@@ -26,6 +27,8 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/economy_builder.h"
+#include "scenes/effects_builder.h"
 #include "scenes/house_advert_cards.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
@@ -49,7 +52,11 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
+  // Before the mixer prepares the clips, so that the first rain is not made while it falls.
+  EffectSounds::Create(_engine->Assets());
   PrepareClips();
+  EconomyBuilder::AddTo(_scene);
+  EffectsBuilder::AddTo(_scene);
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
   SoundBuilder::AddTo(_scene);

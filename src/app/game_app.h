@@ -21,8 +21,9 @@ namespace hoopcraft {
 // graphics: a window or, headless, the null renderer, so that every run has the same UI; sound
 // and haptics: windowed through SDL_mixer and game-controller rumble, headless recorded only), the
 // shared-asset catalogue with the content's starting values, and the game scene built from the
-// content, with the swipe HUD (HudBuilder), the menus (MenuScene) and the sound and haptics
-// (SoundBuilder) after the courts.
+// content, with the throwables and the coins (EconomyBuilder) around the courts, and the
+// game-wide effects (EffectsBuilder), the swipe HUD (HudBuilder), the menus (MenuScene) and the
+// sound and haptics (SoundBuilder) after them.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start

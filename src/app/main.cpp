@@ -17,6 +17,7 @@
 #include "app/data_directory_lock.h"
 #include "app/game_app.h"
 #include "app/windowed_game.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/window.h"
 #include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
@@ -39,6 +40,7 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  bool lowGraphics = hoopcraft::platform::kGlesBuild;
   double patience = 0;
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> analyticsUrl;
@@ -102,6 +104,16 @@ std::string ReadMode(const std::optional<std::string>& mode) {
   if (!mode || *mode == "swipe") return {};
   if (*mode == "tap") return "--mode tap: tap mode is not available yet";
   return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
+}
+
+// Empty when all is well, else the message.
+std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flags) {
+  if (!graphics) return {};
+  if (*graphics == "low" || *graphics == "high") {
+    flags.lowGraphics = *graphics == "low" || hoopcraft::platform::kGlesBuild;
+    return {};
+  }
+  return fmt::format("--graphics: \"{}\" is not a graphics mode (low or high)", *graphics);
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -238,6 +250,7 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   std::optional<hoopcraft::GameApp> game;
   try {
     hoopcraft::platform::GraphicsOptions graphics;
+    graphics.lowGraphics = flags.lowGraphics;
     graphics.window.size = flags.windowSize;
     // The windowed game always opens on its splash.
     game.emplace(GameOptions(flags, std::move(content), dataDir, true,
@@ -278,7 +291,10 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
                                           : hoopcraft::GameApp::EventRecording::Recent;
-  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording));
+  hoopcraft::platform::GraphicsOptions graphics = hoopcraft::GameApp::Headless();
+  graphics.lowGraphics = flags.lowGraphics;
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording),
+                          graphics);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -318,6 +334,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  std::optional<std::string> graphics;
+  app.add_option("--graphics", graphics,
+                 "Graphics: high (default) or low, which leaves out the bloom's glow")
+      ->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   std::optional<std::string> windowSize;
@@ -356,9 +376,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     return kUsageError;
   }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
-        ReadServiceAddresses(flags)}) {
+       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadGraphics(graphics, flags),
+        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
+        ReadBotNumbers(bot, flags), ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

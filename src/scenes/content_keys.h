@@ -73,6 +73,12 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  // A court's own numbers (its coin's place); its other keys are objects and lists.
+  static const std::vector<ContentKey<Content::Court>>& Court();
+  static const std::vector<ContentKey<Content::Bomb>>& Bomb();
+  static const std::vector<ContentKey<Content::Throwable>>& Throwable();
+  static const std::vector<ContentKey<Content::Coins>>& Coins();
+  static const std::vector<ContentKey<Content::Effects>>& Effects();
   static const std::vector<ContentKey<Content::Defender>>& Defender();
   static const std::vector<ContentKey<Content::TurningHoop>>& TurningHoop();
   // A rule's keys that are plain numbers and flags; its shoot type, blocker kind and counts are

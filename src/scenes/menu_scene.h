@@ -16,13 +16,15 @@ class UiManager;
 //   UI                    Canvas, UiManager
 //     MainMenu            MainMenu (level label, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
-//       Coins, DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
+//       Coins             the coin balance (EconomyPanels)
+//       DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
 //         Prompt          the panel's main button (Space, Enter)
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
-//     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
-//                         NextLevel → LoadNextLevel (main; with an empty Coins place)
+//     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
+//                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
+//                         (main; with the coins it pays on its corner)
 //     OptionsMenu         the switches and volume sliders (SettingsPanel), the analytics
 //                         switch (Analytics: Toggle, AnalyticsToggle),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame

@@ -17,4 +17,11 @@ inline constexpr bool kWorkerThreads = false;
 inline constexpr bool kWorkerThreads = true;
 #endif
 
+// A build for OpenGL ES (a phone, the browser): it always runs in the low-graphics mode.
+#if defined(__EMSCRIPTEN__) || defined(HOOPCRAFT_GLES)
+inline constexpr bool kGlesBuild = true;
+#else
+inline constexpr bool kGlesBuild = false;
+#endif
+
 }  // namespace hoopcraft::platform
