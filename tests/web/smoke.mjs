@@ -408,15 +408,18 @@ async function play(url, options, figures, services) {
     await until(async () => (await game.locate('UI/MainMenu/TapToPlay')).active, 5000, 'TAP TO PLAY did not come back');
     await game.tap('mouse', again.center);
     await until(async () => (await game.get('gameState')) === 'GameStarted', 5000, 'a click on TAP TO PLAY did not start the level');
-    const framesBefore = (await game.status()).frames;
-    const pausedAtOnce = await tab.evaluate(`(() => {
+    // Within one turn of the page's event loop: no frame can run between the hiding and the
+    // look at the game.
+    const hiding = await tab.evaluate(`(() => {
+      const frames = () => hoopcraft.command({ cmd: 'page' }).page.frames;
+      const before = frames();
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
-      return hoopcraft.command({ cmd: 'get', asset: 'gameState' }).value;
+      return { before, after: frames(), state: hoopcraft.command({ cmd: 'get', asset: 'gameState' }).value };
     })()`);
-    check(pausedAtOnce === 'Paused', `the page hid and the game is "${pausedAtOnce}", not "Paused"`);
-    const framesAfter = (await game.status()).frames;
+    check(hiding.state === 'Paused', `the page hid and the game is "${hiding.state}", not "Paused"`);
+    check(hiding.after === hiding.before, 'a frame ran while the page hid');
     await tab.evaluate(`(() => {
       delete document.visibilityState;
       delete document.hidden;
@@ -424,7 +427,7 @@ async function play(url, options, figures, services) {
     })()`);
     await sleep(500);
     check((await game.get('gameState')) === 'Paused', 'the game did not stay paused when the page came back');
-    console.log(`ok: the page hiding paused the game at once (frame ${framesBefore} → ${framesAfter}), and it stays paused on return`);
+    console.log(`ok: the page hiding paused the game at once, before frame ${hiding.before + 1}, and it stays paused on return`);
     await game.screenshot(shot('paused.png'));
 
     // A reload starts where the saves say.
