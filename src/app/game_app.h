@@ -81,6 +81,11 @@ class GameApp {
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
+  // The play mode of this run, "swipe" or "tap", before Start (std::invalid_argument for
+  // another); an empty one is the mode the player chose last (the preference store), swipe at
+  // first, which is also what the game plays unless told.
+  void ChoosePlayMode(const std::string& mode);
+
   // Registers the scenes and loads the start-up scene (with `splash`) or the game scene.
   void Start();
   bool Started() const { return _started; }
@@ -89,7 +94,8 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
-  // The shooter's advisor for automation and the bot (the swipe shooter's, SwipeShotAdvisor).
+  // The shooter's advisor for automation and the bot (the advisor of the court's shooter,
+  // CourtShotAdvisor).
   ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
   void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
 
