@@ -20,6 +20,7 @@
 #include "app/game_app.h"
 #include "app/page_console.h"
 #include "platform/app/window.h"
+#include "platform/audio/sdl_audio_mixer.h"
 #include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "platform/web/browser_main_loop.h"
@@ -168,6 +169,7 @@ class PageGame {
     const auto& storage = _storage.GetStatus();
     const glm::ivec2 size = _game->GetGraphics().window->Size();
     return {{"frames", times.frames},
+            {"sound", Sound()},
             {"workMs", times.work},
             {"worstWorkMs", times.worstWork},
             {"intervals", times.intervals},
@@ -178,6 +180,15 @@ class PageGame {
               {"written", storage.written},
               {"failed", storage.failed},
               {"writing", storage.writing}}}};
+  }
+
+  // The browser lets a page's Web Audio play only after the player's first touch, click or
+  // key: until then the mixer mixes nothing.
+  json Sound() const {
+    const auto* mixer = dynamic_cast<const hoopcraft::platform::SdlAudioMixer*>(
+        _game->GetEngine().Service<hoopcraft::platform::AudioMixer>());
+    if (mixer == nullptr) return nullptr;
+    return {{"driver", mixer->Spec().driver}, {"mixedFrames", mixer->MixedFrames()}};
   }
 
   ServiceFlags _flags;

@@ -13,7 +13,8 @@ import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-// The flags that draw WebGL 2 reliably without a GPU, as root, in a container.
+// The flags that draw WebGL 2 reliably without a GPU, as root, in a container, and hold sound
+// back as a phone does.
 const CHROMIUM_FLAGS = [
   '--headless=new',
   '--no-sandbox',
@@ -26,7 +27,8 @@ const CHROMIUM_FLAGS = [
   '--disable-component-update',
   '--disable-sync',
   '--mute-audio',
-  '--autoplay-policy=no-user-gesture-required',
+  // As a phone's browser: a page's sound waits for the first touch, click or key.
+  '--autoplay-policy=document-user-activation-required',
   '--remote-debugging-port=0',
 ];
 

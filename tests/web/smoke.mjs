@@ -4,11 +4,13 @@
 //                            [--chromium chromium] [--screenshots DIR]
 //
 // It serves the page on a free loopback port, loads it at 540×960 with touch, waits for the
-// first frame, checks the screenshot is a picture, taps TAP TO PLAY, throws each ball with a
+// first frame, checks the screenshot is a picture, taps TAP TO PLAY, hears the sound start
+// with that first touch (as a phone's browser holds it back until then), throws each ball with a
 // touch or mouse swipe along the game's own aim (the page's console: README), sees each throw
 // counted, the level's end saved and flushed to IndexedDB, the page hiding pause the game at
-// once, and a reload start where the saves say. Then a browser without WebGL 2 gets the page
-// that says so. It prints the figures (download size, time to first frame against the native
+// once, and a reload start where the saves say; then it turns the game to the tap mode, which
+// a reload keeps, and throws with a touch. Then a browser without WebGL 2 gets the page that
+// says so. It prints the figures (download size, time to first frame against the native
 // game's, frame times) and asserts none of them.
 //
 // Exit status 0 when every check passes, 1 when one fails, 77 (skipped) when there is no web
@@ -181,6 +183,14 @@ class GamePage {
     await this.release(device, to);
   }
 
+  // The splash takes every touch until it has faded out.
+  async splashGone() {
+    await until(async () => {
+      const splash = await this.command({ cmd: 'object', path: 'Splash' });
+      return splash.ok && !(splash.exists && splash.active);
+    }, 20000, 'the splash never went');
+  }
+
   async locate(objectPath) {
     const answer = await this.command({ cmd: 'locate', path: objectPath });
     check(answer.ok, `locate ${objectPath}: ${answer.error}`);
@@ -332,9 +342,19 @@ async function play(url, options, figures, services) {
       `the main menu's screenshot is next to blank: ${(menu.otherThanCommonest * 100).toFixed(1)}% of it differs from its commonest colour, ${menu.colours} colours`,
     );
     console.log(`ok: the court and the main menu show (${menu.colours} colours)`);
+    const silentBefore = (await game.status()).sound;
+    check(silentBefore && silentBefore.driver === 'emscripten', `the game's sound is not on Web Audio: ${JSON.stringify(silentBefore)}`);
+    check(silentBefore.mixedFrames === 0, `the sound played before the first touch, which a phone's browser would not allow (${silentBefore.mixedFrames} frames mixed)`);
     await game.tap('touch', prompt.center);
     await until(async () => (await game.get('gameState')) === 'GameStarted', 5000, 'a touch on TAP TO PLAY did not start the level');
     console.log('ok: a touch on TAP TO PLAY starts the level');
+    // The browser starts a page's audio on its first touch; from then on the mixer feeds it.
+    const heard = await until(async () => {
+      const sound = (await game.status()).sound;
+      const context = await tab.evaluate('Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state');
+      return context === 'running' && sound.mixedFrames > silentBefore.mixedFrames + 4096 && sound;
+    }, 5000, 'the sound did not play after the first touch');
+    console.log(`ok: the sound is silent until the first touch and plays from then on (${heard.mixedFrames} frames mixed)`);
 
     const before = await game.status();
     const judged = async () => (await game.get('scoredShootCount')) + (await game.get('missedShootCount'));
@@ -441,6 +461,8 @@ async function play(url, options, figures, services) {
     check((await game.get('currentZoneLevel')) === savedLevel, `the reloaded game is not at level ${savedLevel}`);
     console.log(`ok: a reload keeps the progress (level ${savedLevel}, ${savedThrows} throws)`);
     await game.screenshot(shot('reloaded.png'));
+
+    await playByTaps(game, shot);
     return firstFrame;
   } catch (error) {
     if (options.screenshots) {
@@ -462,6 +484,40 @@ async function play(url, options, figures, services) {
   } finally {
     await browser.close();
   }
+}
+
+// The switch under the pause button turns the game to the tap mode, which the browser keeps
+// for the next visit; there the first touch on the court throws.
+async function playByTaps(game, shot) {
+  await game.splashGone();
+  const toggle = await until(async () => {
+    const found = await game.command({ cmd: 'locate', path: 'UI/MainMenu/PlayMode/Switch' });
+    return found.ok && found.active && found;
+  }, 5000, 'the SWIPE | TAP switch does not show on the main menu');
+  await game.tap('touch', toggle.center);
+  await until(async () => (await game.get('playMode')) === 'tap', 5000, 'a touch on the SWIPE | TAP switch did not turn to the tap mode');
+  await until(async () => {
+    const answer = await game.command({ cmd: 'pref', key: 'PlayMode' });
+    const storage = (await game.status()).storage;
+    return answer.ok && answer.value === 1 && !storage.writing && storage.written === storage.flushes;
+  }, 5000, 'the tap mode was not saved and flushed to IndexedDB');
+  await game.load(null);
+  check((await game.get('playMode')) === 'tap', 'the reloaded game forgot the tap mode');
+  await game.splashGone();
+  console.log('ok: a touch on the switch turns the game to the tap mode, which a reload keeps');
+
+  const thrown = await game.get('allShootCount');
+  const aim = await until(async () => {
+    const answer = await game.command({ cmd: 'aim' });
+    return answer.ok && answer;
+  }, 20000, 'no ball came to throw in the tap mode');
+  check(aim.mode === 'tap', `the tap mode's aim answers the ${aim.mode} mode`);
+  // The sweep reaches the line that many 1/60 s of the game's time from now.
+  await sleep((aim.frames * 1000) / 60);
+  await game.tap('touch', [0.5, 0.45]);
+  await until(async () => (await game.get('allShootCount')) > thrown, 5000, 'a touch on the court in the tap mode threw nothing');
+  await game.screenshot(shot('tap-throw.png'));
+  console.log(`ok: in the tap mode a touch on the court throws (${aim.frames} frames from the line when asked)`);
 }
 
 async function withoutWebGl2(url, options) {
