@@ -16,7 +16,7 @@
 // Exit status 0 when every check passes, 1 when one fails, 77 (skipped) when there is no web
 // build or no Chromium.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -548,6 +548,9 @@ async function main() {
   if (found.status !== 0) {
     console.log(`skipped: no ${options.chromium}: run scripts/setup.sh --web`);
     return SKIPPED;
+  }
+  if (options.native && existsSync(options.native) && statSync(path.join(options.page, 'hoopcraft.wasm')).mtimeMs < statSync(options.native).mtimeMs) {
+    console.log(`note: the page is older than ${options.native}, and may not hold the latest change: scripts/web.sh --build-only builds it again`);
   }
   if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
   const server = await startServer(options.page, { port: 0 });
