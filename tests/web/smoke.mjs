@@ -16,7 +16,7 @@
 // Exit status 0 when every check passes, 1 when one fails, 77 (skipped) when there is no web
 // build or no Chromium.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -537,6 +537,23 @@ async function withoutWebGl2(url, options) {
   }
 }
 
+// The file of the folders (of the repository) that changed last, for a page built before it.
+function newestSource(folders) {
+  const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+  let newest = null;
+  for (const folder of folders) {
+    const top = path.join(root, folder);
+    if (!existsSync(top)) continue;
+    for (const entry of readdirSync(top, { recursive: true, withFileTypes: true })) {
+      if (!entry.isFile()) continue;
+      const file = path.join(entry.parentPath ?? entry.path, entry.name);
+      const { mtimeMs } = statSync(file);
+      if (!newest || mtimeMs > newest.mtimeMs) newest = { file: path.relative(root, file), mtimeMs };
+    }
+  }
+  return newest;
+}
+
 async function main() {
   const options = parseArgs(process.argv.slice(2));
   const missing = PAGE_FILES.filter((name) => !existsSync(path.join(options.page, name)));
@@ -549,8 +566,11 @@ async function main() {
     console.log(`skipped: no ${options.chromium}: run scripts/setup.sh --web`);
     return SKIPPED;
   }
-  if (options.native && existsSync(options.native) && statSync(path.join(options.page, 'hoopcraft.wasm')).mtimeMs < statSync(options.native).mtimeMs) {
-    console.log(`note: the page is older than ${options.native}, and may not hold the latest change: scripts/web.sh --build-only builds it again`);
+  for (const [built, sources] of [['hoopcraft.wasm', ['src', 'content']], ['index.html', ['web']]]) {
+    const changed = newestSource(sources);
+    if (changed && statSync(path.join(options.page, built)).mtimeMs < changed.mtimeMs) {
+      console.log(`note: the page was built before ${changed.file} last changed: scripts/web.sh --build-only builds it again`);
+    }
   }
   if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
   const server = await startServer(options.page, { port: 0 });
