@@ -28,6 +28,9 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_haptics.h"
+#endif
 #include "scenes/economy_builder.h"
 #include "scenes/effects_builder.h"
 #include "scenes/house_advert_cards.h"
@@ -144,8 +147,13 @@ void GameApp::InstallSoundAndHaptics() {
     engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser: the phone's vibration.
+  engine.SetService<platform::Haptics>(std::make_unique<platform::BrowserHaptics>(engine.Events()));
+#else
   engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
       engine.Events(), engine.Log(), _graphics.window->Events()));
+#endif
   engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
 }
 

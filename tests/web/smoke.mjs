@@ -7,7 +7,7 @@
 // first frame, checks the screenshot is a picture, taps TAP TO PLAY, hears the sound start
 // with that first touch (as a phone's browser holds it back until then), throws each ball with a
 // touch or mouse swipe along the game's own aim (the page's console: README), sees each throw
-// counted, the level's end saved and flushed to IndexedDB, the page hiding pause the game at
+// counted, the ball's bounces vibrate the phone, the level's end saved and flushed to IndexedDB, the page hiding pause the game at
 // once, and a reload start where the saves say; then it turns the game to the tap mode, which
 // a reload keeps, and throws with a touch. Then a browser without WebGL 2 gets the page that
 // says so. It prints the figures (download size, time to first frame against the native
@@ -297,7 +297,10 @@ async function play(url, options, figures, services) {
     await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     // The page's deployer's flags (index.html), as a test gives them.
     await tab.send('Page.addScriptToEvaluateOnNewDocument', {
-      source: `window.hoopcraftArguments = ${JSON.stringify(services.flags)};`,
+      source: `window.hoopcraftArguments = ${JSON.stringify(services.flags)};
+        // What the game asks of the phone's vibration motor.
+        window.smokeVibrations = [];
+        navigator.vibrate = (pattern) => (window.smokeVibrations.push(pattern), true);`,
     });
     const game = new GamePage(tab, log);
     const shot = (name) => (options.screenshots ? path.join(options.screenshots, name) : null);
@@ -378,6 +381,13 @@ async function play(url, options, figures, services) {
       console.log(`ok: throw ${throws} (${device} swipe for strength ${aim.strength[1]}) counted`);
     }
     figures.push(frameFigure(before, await game.status()));
+    // The ball's bounces buzz the phone, each as long as the bounce is hard.
+    const buzzes = await tab.evaluate('window.smokeVibrations');
+    check(
+      buzzes.length > 0 && buzzes.every((ms) => Number.isInteger(ms) && ms >= 8 && ms <= 40),
+      `the ball's bounces did not vibrate the phone for 8 to 40 ms each: ${JSON.stringify(buzzes)}`,
+    );
+    console.log(`ok: the ball's bounces vibrate the phone (${buzzes.length} buzzes of ${Math.min(...buzzes)} to ${Math.max(...buzzes)} ms)`);
     const state = await game.get('gameState');
     const won = state === 'GameComplete';
     const scored = await game.get('scoredShootCountInCurrentLevel');
