@@ -107,6 +107,7 @@ class GameApp {
   void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
   void PrepareClips();
+  void InstallNotifications();
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;
