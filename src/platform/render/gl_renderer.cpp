@@ -1,7 +1,5 @@
 #include "platform/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +7,7 @@
 #include <optional>
 
 #include "platform/app/window.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_bloom_pass.h"
 #include "platform/render/gl_particle_pass.h"
 #include "platform/render/mip_levels.h"
@@ -154,8 +153,8 @@ GlRenderer::GlRenderer(Window& window, const GraphicsSettings& settings)
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-  auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+  auto attribute = [](GLuint index, GLint size, size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
