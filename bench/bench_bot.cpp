@@ -69,6 +69,7 @@ Run Play(int throws, std::optional<float> error, uint64_t seed) {
     options.levels = 1 << 30;
     options.throws = throws;
     options.strengthError = error;
+    options.seed = seed;
     Bot bot(game.GetEngine(), options);
     if (!bot.Play()) std::fprintf(stderr, "the bot stalled\n");
     run.throws = bot.Throws();

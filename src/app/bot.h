@@ -10,6 +10,7 @@
 
 #include "input/strength_swipe.h"
 #include "platform/app/engine.h"
+#include "platform/random/random.h"
 #include "platform/shared/subscription.h"
 
 namespace hoopcraft::platform {
@@ -26,7 +27,9 @@ class PowerBar;
 // taps the next-level or retry button when its panel shows.
 //
 // Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
-// (S = 1 throws exactly), from the engine's seeded random source, so that a seed replays a run.
+// (S = 1 throws exactly), from a random source of its own seeded with `Options::seed`, so that a
+// seed replays a run. (Not the game's: a level the bot played must play the same again from its
+// replay, without the bot.)
 // The strength it aims for is rounded to whole points and kept within what a swipe can give; the
 // strength it reports is the one the power bar raised.
 //
@@ -55,6 +58,8 @@ class Bot {
     std::optional<float> strengthError;
     // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
     bool keepThrows = true;
+    // Of its own random source.
+    uint64_t seed = 1;
   };
 
   struct Throw {
@@ -129,6 +134,7 @@ class Bot {
 
   platform::Engine& _engine;
   Options _options;
+  platform::Random _random;
   Printer _print;
   PowerBar* _bar = nullptr;
   platform::Pointer* _pointer = nullptr;

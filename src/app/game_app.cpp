@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/level_start.h"
+#include "app/replay_recorder.h"
 #include "app/swipe_shot_advisor.h"
 #include "core/catalogue.h"
 #include "platform/app/runner.h"
@@ -31,12 +33,13 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
       _scene(options.content) {
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
-  log.OpenFile((_dataDir / "hoopcraft.log").string());
+  if (!_dataDir.empty()) log.OpenFile((_dataDir / "hoopcraft.log").string());
   if (options.recording == EventRecording::Recent) _engine->Events().SetCapacity(kRecentEvents);
-  InstallServices(options.storeSync);
+  InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
+  InstallReplays(options);
   if (auto* mixer =
           dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
     mixer->PrepareClips(_engine->Assets());
@@ -55,15 +58,35 @@ platform::GraphicsOptions GameApp::Headless() {
   return options;
 }
 
-void GameApp::InstallServices(platform::StoreSync storeSync) {
+void GameApp::InstallServices(const Options& options) {
   platform::Engine& engine = *_engine;
-  const platform::StoreOptions stores{storeSync};
-  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
-  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
+  if (_dataDir.empty() && !(options.save && options.prefs)) {
+    throw std::logic_error("a game without a data directory needs its stores' values");
+  }
+  const platform::StoreOptions stores{options.storeSync};
+  engine.SetService(
+      options.save ? platform::PersistentStore::InMemory(*options.save, engine.Log())
+                   : platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
+  engine.SetService(
+      options.prefs ? platform::PreferenceStore::InMemory(*options.prefs, engine.Log())
+                    : platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
+}
+
+// After the pointer, the keyboard and the catalogue: the level's start follows the game's
+// state, and its recording the input.
+void GameApp::InstallReplays(const Options& options) {
+  platform::Engine& engine = *_engine;
+  _levels = &engine.SetService(std::make_unique<LevelStart>(engine, options.seed));
+  ReplayRecorder::Options recording;
+  if (options.keepReplays && !_dataDir.empty()) recording.folder = _dataDir / "replays";
+  recording.contentDigest = options.contentDigest;
+  recording.contentSource = options.contentSource;
+  recording.runSeed = options.seed;
+  _recorder = &engine.SetService(std::make_unique<ReplayRecorder>(engine, *_levels, recording));
 }
 
 // After the window: the windowed backends read its events, and go before it.

@@ -3,16 +3,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shot_advisor.h"
 #include "platform/app/engine.h"
 #include "platform/app/graphics.h"
 #include "platform/storage/store_options.h"
+#include "platform/storage/store_snapshot.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
 
 namespace hoopcraft {
+
+class LevelStart;
+class ReplayRecorder;
 
 // The whole game set up the same way for the executable, tests, the automation console and the
 // bot: the engine with its services (stores in the data directory, the log file, the
@@ -46,6 +51,17 @@ class GameApp {
     EventRecording recording = EventRecording::Full;
     // Where saves wait for the disk: on the store's own thread unless a benchmark compares.
     platform::StoreSync storeSync = platform::StoreSync::Background;
+    // In place of save.db and prefs.db in the data directory: stores in memory that start from
+    // these values (a replay's starting save, the analyser's level saves). Nothing reaches the
+    // disk. Without a data directory, both are needed; no hoopcraft.log is written then.
+    std::optional<platform::StoreSnapshot> save;
+    std::optional<platform::StoreSnapshot> prefs;
+    // What the replays name the content by (ContentLoader::Result::digest) and what it was.
+    std::string contentDigest;
+    std::string contentSource = "built-in";
+    // Each finished level's replay goes into `replays/` of the data directory (never without
+    // one).
+    bool keepReplays = true;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -73,6 +89,10 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
+  // Where each level begins (seeds, the physics world's fresh start) and its recording.
+  LevelStart& Levels() { return *_levels; }
+  ReplayRecorder& Recorder() { return *_recorder; }
+
   // The shooter's advisor for automation and the bot (the swipe shooter's, SwipeShotAdvisor).
   ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
   void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
@@ -81,7 +101,8 @@ class GameApp {
   std::string Summary();
 
  private:
-  void InstallServices(platform::StoreSync storeSync);
+  void InstallServices(const Options& options);
+  void InstallReplays(const Options& options);
   void InstallSoundAndHaptics();
 
   std::filesystem::path _dataDir;
@@ -89,6 +110,8 @@ class GameApp {
   platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
+  LevelStart* _levels = nullptr;
+  ReplayRecorder* _recorder = nullptr;
   bool _started = false;
 };
 

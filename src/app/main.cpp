@@ -15,7 +15,10 @@
 #include "app/data_directory.h"
 #include "app/data_directory_lock.h"
 #include "app/game_app.h"
+#include "app/replay_file.h"
+#include "app/replay_player.h"
 #include "app/windowed_game.h"
+#include "platform/app/runner.h"
 #include "platform/app/window.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
@@ -38,6 +41,7 @@ struct Flags {
   float skill = 1;
   int levels = 5;
   double patience = 0;
+  std::optional<std::string> replay;
 };
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -173,10 +177,20 @@ std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flag
   return {};
 }
 
-std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
-  const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
-                                        : hoopcraft::ContentLoader::BuiltIn();
-  if (result.Ok()) return result.content;
+// The content the run plays, with the digest and name its replays give it.
+struct LoadedContent {
+  hoopcraft::Content content;
+  std::string digest;
+  std::string source;
+};
+
+std::optional<LoadedContent> LoadContent(const Flags& flags) {
+  auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
+                                  : hoopcraft::ContentLoader::BuiltIn();
+  if (result.Ok()) {
+    return LoadedContent{std::move(result.content), std::move(result.digest),
+                         flags.contentFile ? *flags.contentFile : "built-in"};
+  }
   const std::string source = flags.contentFile ? hoopcraft::platform::UntrustedText::Printable(
                                                      *flags.contentFile, flags.contentFile->size())
                                                : "the built-in content";
@@ -186,15 +200,24 @@ std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   return std::nullopt;
 }
 
-int RunWindowed(const Flags& flags, hoopcraft::Content content,
-                const std::filesystem::path& dataDir) {
+hoopcraft::GameApp::Options GameOptions(const Flags& flags, LoadedContent content,
+                                        const std::filesystem::path& dataDir,
+                                        hoopcraft::GameApp::EventRecording recording) {
+  hoopcraft::GameApp::Options options{std::move(content.content), dataDir, flags.seed, true,
+                                      recording};
+  options.contentDigest = std::move(content.digest);
+  options.contentSource = std::move(content.source);
+  return options;
+}
+
+int RunWindowed(const Flags& flags, LoadedContent content, const std::filesystem::path& dataDir) {
   std::optional<hoopcraft::GameApp> game;
   try {
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.window.size = flags.windowSize;
-    game.emplace(hoopcraft::GameApp::Options{std::move(content), dataDir, flags.seed, true,
-                                             hoopcraft::GameApp::EventRecording::Recent},
-                 graphics);
+    game.emplace(
+        GameOptions(flags, std::move(content), dataDir, hoopcraft::GameApp::EventRecording::Recent),
+        graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
@@ -214,6 +237,7 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   options.levels = flags.levels;
   options.patienceSeconds = flags.patience;
   options.keepThrows = false;
+  options.seed = flags.seed;
   // A line at a time, so that whoever reads the pipe sees each level end as it is printed.
   hoopcraft::Bot bot(game.GetEngine(), options, [](const std::string& line) {
     fmt::print("{}\n", line);
@@ -224,12 +248,11 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   return played ? 0 : kBotStalled;
 }
 
-int RunHeadless(const Flags& flags, hoopcraft::Content content,
-                const std::filesystem::path& dataDir) {
+int RunHeadless(const Flags& flags, LoadedContent content, const std::filesystem::path& dataDir) {
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
                                           : hoopcraft::GameApp::EventRecording::Recent;
-  hoopcraft::GameApp game({std::move(content), dataDir, flags.seed, true, recording});
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, recording));
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -243,6 +266,47 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
   game.RunFrames(*flags.frames);
   fmt::print("{}\n", game.Summary());
   return 0;
+}
+
+void PrintLine(const std::string& line) {
+  fmt::print("{}\n", line);
+  std::fflush(stdout);
+}
+
+// Plays a replay headless or in the window: 0 when it ends as recorded, 1 when it parts from the
+// recording, 2 when it cannot be played here (a broken file, another build or content).
+int RunReplay(const Flags& flags) {
+  std::optional<LoadedContent> content = LoadContent(flags);
+  if (!content) return kUsageError;
+  const std::string name =
+      hoopcraft::platform::UntrustedText::Printable(*flags.replay, flags.replay->size());
+  const hoopcraft::ReplayFile::Loaded loaded = hoopcraft::ReplayFile::Load(*flags.replay);
+  if (!loaded.replay) {
+    fmt::print(stderr, "hoopcraft: {}: {}\n", name, loaded.problem);
+    return kUsageError;
+  }
+  const hoopcraft::Replay& replay = *loaded.replay;
+  if (const std::string refusal = hoopcraft::ReplayPlayer::Refusal(replay, content->digest);
+      !refusal.empty()) {
+    fmt::print(stderr, "hoopcraft: {}: {}\n", name, refusal);
+    return kUsageError;
+  }
+  std::optional<hoopcraft::GameApp> game;
+  try {
+    game.emplace(hoopcraft::ReplayPlayer::GameOptions(replay, std::move(content->content)),
+                 hoopcraft::ReplayPlayer::Graphics(replay, flags.headless));
+  } catch (const hoopcraft::platform::DisplayError& error) {
+    fmt::print(stderr, "hoopcraft: {}\n", error.what());
+    return kUsageError;
+  }
+  game->Start();
+  hoopcraft::ReplayPlayer player(*game, replay, PrintLine);
+  if (!flags.headless)
+    return hoopcraft::WindowedGame::Replay(*game, player, flags.window, PrintLine);
+  hoopcraft::platform::Runner runner(game->GetEngine());
+  while (!player.Done()) player.Step([&runner] { runner.Step(); });
+  PrintLine(player.Verdict());
+  return player.FirstDifference() ? 1 : 0;
 }
 
 // Empty when the run goes on, else the exit status (help shown, or a bad flag reported).
@@ -285,6 +349,13 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("S");
   app.add_option("--levels", bot.levels, "Levels the bot plays before it stops (default 5)")
       ->type_name("N");
+  app.add_option("--replay", flags.replay,
+                 "Play a level's replay again (from replays/ in the data directory): headless, "
+                 "print the play-by-play and check it ends as recorded; else show it in the "
+                 "window (Space pauses, the right arrow steps)")
+      ->type_name("FILE")
+      ->excludes(automationOption)
+      ->excludes(framesOption);
   app.add_option("--patience", bot.patience,
                  "Seconds the bot waits at most for the defender and the turning hoop to stop "
                  "acting before it swipes (default 0: it does not wait)")
@@ -296,9 +367,24 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
     return kUsageError;
   }
+  std::string replayProblem;
+  if (flags.replay) {
+    const std::pair<bool, const char*> others[] = {{flags.autoplay, "--autoplay"},
+                                                   {seed.has_value(), "--seed"},
+                                                   {flags.dataDir.has_value(), "--data-dir"},
+                                                   {windowSize.has_value(), "--window-size"},
+                                                   {mode.has_value(), "--mode"}};
+    for (const auto& [given, name] : others) {
+      if (given && replayProblem.empty()) {
+        replayProblem =
+            fmt::format("--replay plays the level as its file says: leave out {}", name);
+      }
+    }
+  }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode), ReadScreenshot(screenshotFrames, flags),
-        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags)}) {
+       {replayProblem, ReadNumbers(frames, seed, flags), ReadMode(mode),
+        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
+        ReadBotNumbers(bot, flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;
@@ -307,7 +393,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
 }
 
 int Run(const Flags& flags) {
-  std::optional<hoopcraft::Content> content = LoadContent(flags);
+  if (flags.replay) return RunReplay(flags);
+  std::optional<LoadedContent> content = LoadContent(flags);
   if (!content) return kUsageError;
   const auto dataDir = hoopcraft::DataDirectory::Prepare(
       flags.dataDir, hoopcraft::DataDirectory::Environment::FromProcess());

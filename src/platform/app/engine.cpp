@@ -367,6 +367,7 @@ void Engine::ProcessSceneRequests() {
 void Engine::StepFrame(float unscaledSeconds) {
   _inFrame = true;
   _time.BeginFrame(unscaledSeconds);
+  _clock.BeginFrame();
   _timers.SetCurrentFrame(_time.FrameCount());
   _recorder.SetFrame(_time.FrameCount());
 
@@ -449,6 +450,7 @@ void Engine::ProcessDeferredDestroys() {
 
 void Engine::SendAppPause(bool paused) {
   ForEachActiveComponent([paused](Component& component) { component.OnAppPause(paused); });
+  _appPauseChanged.Raise(paused);
 }
 
 void Engine::SendAppQuit() {

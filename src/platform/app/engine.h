@@ -133,7 +133,11 @@ class Engine {
   // The frame
   void StepFrame(float unscaledSeconds);
   bool InFrame() const { return _inFrame; }
+  // The app going to the background (minimised, hidden, sent away) or back: OnAppPause of
+  // every active component, then AppPauseChanged.
   void SendAppPause(bool paused);
+  // For engine services that follow the app's visibility (no component to hang it on).
+  Signal<bool>& AppPauseChanged() { return _appPauseChanged; }
   void SendAppQuit();
   void RequestQuit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
@@ -173,6 +177,7 @@ class Engine {
   Clock _clock;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> _services;
   Signal<> _phases[4];
+  Signal<bool> _appPauseChanged;
 
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<std::unique_ptr<GameObject>>* _rootTarget = &_roots;

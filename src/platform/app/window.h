@@ -36,6 +36,9 @@ struct WindowOptions {
   // Multisampling; the window opens without it when the driver refuses.
   int msaaSamples = 4;
   int swapInterval = 0;
+  // Off: F11 and Alt+Enter do nothing and the player cannot resize the window (a recording
+  // played back keeps the size it was made at).
+  bool playerSized = true;
 };
 
 // The game's SDL window with its OpenGL 3.3 core context (an engine service).
@@ -77,6 +80,9 @@ class Window : public EngineService {
   void SetFullscreen(bool fullscreen);
   // Minimised, hidden, without the focus or sent to the background: the game is paused.
   bool InBackground() const { return _paused; }
+  // Whether going to the background and back reaches the engine (SendAppPause); on by default.
+  // A recording played back turns it off: it brings its own pauses.
+  void SetReportsBackground(bool reports) { _reportsBackground = reports; }
   // The windowed place and size (kept while fullscreen) and whether it is fullscreen.
   WindowPlacement Placement() const;
   // The client area's smallest size.
@@ -118,6 +124,8 @@ class Window : public EngineService {
   int _msaaSamples = 0;
   Background _background;
   bool _paused = false;
+  bool _reportsBackground = true;
+  bool _playerSized = true;
   // The windowed place and size, as last seen while windowed.
   WindowPlacement _windowed;
   // SDL ticks of the last change not yet saved.

@@ -75,6 +75,15 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   // are Bullet's process-wide hooks; every world sets the same pure functions.
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   gCalculateCombinedFrictionCallback = &AverageFriction;
+  MakeBulletWorld();
+}
+
+void BulletWorld::MakeBulletWorld() {
+  _world.reset();
+  _solver.reset();
+  _broadphase.reset();
+  _dispatcher.reset();
+  _configuration.reset();
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -85,6 +94,44 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   // Bullet turns shallow penetrations (under 4 cm) into velocity, which makes a dead ball
   // landing at speed hop up by a metre a second; corrected by position only, it just lands.
   _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // Pairs and contacts are worked through in the order of their objects' Bullet ids (the order
+  // they joined the world) rather than the order the broadphase's tree finds them in, which
+  // depends on where the heap put its nodes: the same scene steps the same in every process.
+  _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+}
+
+void BulletWorld::Restart(const std::function<uint64_t(const GameObject&)>& rank) {
+  if (_stepping) throw std::logic_error("physics: the world was restarted from inside a report");
+  for (auto& entry : _entries) {
+    CaptureVelocities(*entry);
+    RemoveFromBullet(*entry);
+    entry->dirty = true;
+  }
+  MakeBulletWorld();
+  std::stable_sort(_entries.begin(), _entries.end(), [&rank](const auto& a, const auto& b) {
+    return rank(*a->object) < rank(*b->object);
+  });
+  // The colliders are numbered again in the new order, and pairs in touch keep touching.
+  std::unordered_map<uint64_t, uint64_t> renumbered;
+  std::unordered_map<uint64_t, std::unique_ptr<ColliderState>> colliders;
+  uint64_t next = 1;
+  for (auto& entry : _entries) {
+    for (ColliderState* state : entry->colliders) {
+      const uint64_t order = next++;
+      renumbered[state->proxy.order] = order;
+      colliders[order] = std::move(_colliders.at(state->proxy.order));
+      state->proxy.order = order;
+    }
+  }
+  _colliders = std::move(colliders);
+  _nextOrder = next;
+  for (PairKey& key : _touching) {
+    const uint64_t first = renumbered.at(key.first);
+    const uint64_t second = renumbered.at(key.second);
+    key = {std::min(first, second), std::max(first, second)};
+  }
+  std::sort(_touching.begin(), _touching.end());
+  _accumulator = 0;
 }
 
 BulletWorld::~BulletWorld() {

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -90,6 +91,11 @@ class BulletWorld {
   float Substep() const { return _substep; }
   int64_t SubstepCount() const { return _substepCount; }
   void Advance(float seconds);
+  // Builds Bullet's side again from nothing, as a new world would hold the same scene: the
+  // objects join in the order `rank` gives them (lowest first), their colliders are numbered
+  // again in that order, and the time left over from the last frame is dropped. Bodies keep
+  // their places and velocities, and pairs in touch stay in touch.
+  void Restart(const std::function<uint64_t(const GameObject&)>& rank);
 
   void Attach(RigidBody& body);
   void Detach(RigidBody& body);
@@ -112,6 +118,7 @@ class BulletWorld {
     auto operator<=>(const PairKey&) const = default;
   };
 
+  void MakeBulletWorld();
   ObjectEntry& EntryFor(GameObject& object);
   void DropIfEmpty(ObjectEntry& entry);
   void ForgetPairsOf(uint64_t order);

@@ -64,12 +64,20 @@ class PhysicsWorld : public EngineService {
   void Advance(float seconds);
   // Substeps run since the world was made.
   int64_t SubstepCount() const;
+  // Starts Bullet's side afresh, as if the world had just been made with the scene as it is now:
+  // the objects join in the scene's tree order, and the time left over from the last frame is
+  // dropped. Bodies keep their places and velocities. What Bullet carries from one step to the
+  // next depends on every object that ever joined and left; after this the world steps exactly
+  // as a new one with the same scene would, which is what lets a level be played again from its
+  // start. Not from inside a contact report.
+  void Restart();
 
   // The Bullet side, for the physics components only.
   physics_detail::BulletWorld& Bullet() const { return *_bullet; }
 
  private:
   std::unique_ptr<physics_detail::BulletWorld> _bullet;
+  Engine* _engine = nullptr;
   Subscription _phaseSubscription;
 };
 
