@@ -162,6 +162,10 @@ struct Damage {
   std::string what;
 };
 
+std::string ByteCount(size_t count) {
+  return fmt::format("{} byte{}", count, count == 1 ? "" : "s");
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view bytes) : _bytes(bytes) {}
@@ -384,7 +388,8 @@ Replay DecodeBody(std::string_view body) {
     throw Damage{
         fmt::format("it holds frame {}, after the level's end at frame {}", last, replay.endFrame)};
   }
-  if (in.Left() != 0) throw Damage{fmt::format("{} bytes follow the level's end", in.Left())};
+  if (in.Left() != 0)
+    throw Damage{fmt::format("{} left over after the level's end", ByteCount(in.Left()))};
   return replay;
 }
 
@@ -424,7 +429,7 @@ ReplayFile::Loaded ReplayFile::Decode(std::string_view bytes) {
     return Refused("is not a Hoopcraft replay");
   }
   if (bytes.size() < kHeaderSize) {
-    return Refused(fmt::format("is cut short: {} bytes, not even the header", bytes.size()));
+    return Refused(fmt::format("is cut short: {}, not even the header", ByteCount(bytes.size())));
   }
   const uint16_t version = ReadU16(bytes, kMagic.size());
   if (version > Replay::kFormatVersion) {
@@ -434,10 +439,12 @@ ReplayFile::Loaded ReplayFile::Decode(std::string_view bytes) {
   if (version < 1) return Refused(fmt::format("is damaged: no replay format {}", version));
   const size_t whole = kHeaderSize + size_t{ReadU32(bytes, kMagic.size() + 2)} + kDigestSize;
   if (bytes.size() < whole) {
-    return Refused(fmt::format("is cut short: {} of its {} bytes", bytes.size(), whole));
+    return Refused(
+        fmt::format("is cut short: {} of its {}", ByteCount(bytes.size()), ByteCount(whole)));
   }
   if (bytes.size() > whole) {
-    return Refused(fmt::format("is damaged: {} bytes follow its end", bytes.size() - whole));
+    return Refused(
+        fmt::format("is damaged: {} left over after its end", ByteCount(bytes.size() - whole)));
   }
   uint64_t stored;
   std::memcpy(&stored, bytes.data() + whole - kDigestSize, sizeof stored);

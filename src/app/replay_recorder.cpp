@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "app/build_id.h"
 #include "app/drawn_counts.h"
@@ -93,7 +94,7 @@ ReplayRecorder::~ReplayRecorder() {
 // ---- A level's start --------------------------------------------------------------------------
 
 void ReplayRecorder::Begin() {
-  _spoiled.reset();
+  _spoiled = std::exchange(_spoilsNext, std::nullopt);
   _ending.reset();
   Replay replay;
   replay.build = std::string(BuildId());
@@ -204,7 +205,8 @@ void ReplayRecorder::NoteControlPress(Input::Kind kind, const std::string& path)
 }
 
 void ReplayRecorder::Spoil(const std::string& reason) {
-  if (_current && !_spoiled) _spoiled = reason;
+  std::optional<std::string>& spoiled = _current ? _spoiled : _spoilsNext;
+  if (!spoiled) spoiled = reason;
 }
 
 // ---- A level's end ----------------------------------------------------------------------------

@@ -50,7 +50,8 @@ class ReplayRecorder : public platform::EngineService {
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-  // The level in play cannot be replayed; `reason` ends "…: this level's replay is not kept".
+  // The level in play cannot be replayed (or, between levels, the next one to start); `reason`
+  // goes into the log line "<reason>: level N's replay is not kept".
   void Spoil(const std::string& reason);
   void NoteControlPress(Replay::Input::Kind kind, const std::string& path);
 
@@ -89,6 +90,7 @@ class ReplayRecorder : public platform::EngineService {
   Options _options;
   std::optional<Replay> _current;
   std::optional<std::string> _spoiled;
+  std::optional<std::string> _spoilsNext;
   std::optional<Replay> _last;
   std::filesystem::path _lastFile;
   // The level ended in this frame, won or not.

@@ -18,6 +18,7 @@ struct KeyPress {
   bool shift = false;
   // The key was held long enough for the system to repeat it.
   bool repeat = false;
+  bool operator==(const KeyPress&) const = default;
 };
 
 // The desktop keys as the game sees them during one frame (an engine service): the presses
