@@ -44,6 +44,11 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
           dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
     mixer->PrepareClips(_engine->Assets());
   }
+  if (options.fastForward && !_graphics.window) {
+    auto* physics = _engine->Service<platform::PhysicsWorld>();
+    physics->SetNetsSimulated(false);
+    physics->SetIdleSubstepsSkipped(true);
+  }
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
   SoundBuilder::AddTo(_scene);

@@ -62,6 +62,10 @@ class GameApp {
     // Each finished level's replay goes into `replays/` of the data directory (never without
     // one).
     bool keepReplays = true;
+    // Headless only: leaves out what only shows (the nets' sway) and runs frames that have
+    // nothing to simulate at next to no cost. Game time goes exactly as without it: the same
+    // seed and input play the same game, frame for frame.
+    bool fastForward = false;
   };
 
   static constexpr size_t kRecentEvents = 256;

@@ -44,6 +44,9 @@ int64_t LevelStart::CurrentLevelFrame() const {
 
 void LevelStart::HandleState(const std::string& state) {
   if (state == GameState::Init) {
+    // What the level draws while it is made ready (an obstacle rule's count, say) comes from
+    // its own seed too, whatever was drawn since the last level.
+    _engine.Rng().Seed(_seeds(_ordinal + 1));
     _ready = true;
     if (_inLevel) {
       _inLevel = false;

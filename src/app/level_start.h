@@ -18,7 +18,9 @@ namespace hoopcraft {
 // Input phase finds the game still in "Init" with time running at the normal rate (no advert or
 // options panel holding it): there, before anything of that frame is simulated, the engine's
 // random source is seeded with the level's own seed and the physics world starts afresh
-// (PhysicsWorld::Restart), then Started is raised. That frame is the level's frame 1.
+// (PhysicsWorld::Restart), then Started is raised. That frame is the level's frame 1. The seed
+// is also given when "Init" comes, before the game's own answers to it (this service hears the
+// state first), so that what the level draws as it is made ready follows the seed too.
 //
 // The level ends when the game writes "GameComplete" or "GameOver" (Ended, with whether it was
 // won, in the frame it ends); it is dropped unfinished (Dropped) when "Init" comes again first.

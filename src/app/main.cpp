@@ -35,6 +35,7 @@ struct Flags {
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
   bool automation = false;
+  bool fastForward = false;
   hoopcraft::WindowedGame::Options window;
   std::optional<glm::ivec2> windowSize;
   bool autoplay = false;
@@ -207,6 +208,7 @@ hoopcraft::GameApp::Options GameOptions(const Flags& flags, LoadedContent conten
                                       recording};
   options.contentDigest = std::move(content.digest);
   options.contentSource = std::move(content.source);
+  options.fastForward = flags.fastForward;
   return options;
 }
 
@@ -325,6 +327,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
                    "Take JSON commands on stdin, one a line, and answer each on stdout (headless)")
           ->excludes(framesOption)
           ->needs(headless);
+  app.add_flag("--fast-forward", flags.fastForward,
+               "Headless: leave out what only shows and run frames with nothing to simulate at "
+               "next to no cost (the game plays the same)")
+      ->needs(headless);
   app.add_option("--data-dir", flags.dataDir,
                  "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
                  "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")

@@ -25,6 +25,10 @@ constexpr int kStaticMask = kDynamicGroup;
 // contact for it, so that a body resting on another does not flicker.
 constexpr float kTouchDistance = 0.001f;
 
+// A collider moved by hand (a turning hoop, a jumping defender) has Bullet follow its bounds
+// until it has been still for this many frames.
+constexpr int kRestingSyncs = 30;
+
 // Box margins eat into the corners of small boxes; Bullet's default is 4 cm.
 constexpr float kBoxMargin = 0.01f;
 
@@ -98,6 +102,8 @@ void BulletWorld::MakeBulletWorld() {
   // they joined the world) rather than the order the broadphase's tree finds them in, which
   // depends on where the heap put its nodes: the same scene steps the same in every process.
   _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  // Only what moves has its bounds worked out again each substep (see BuildStandalone).
+  _world->setForceUpdateAllAabbs(false);
 }
 
 void BulletWorld::Restart(const std::function<uint64_t(const GameObject&)>& rank) {
@@ -261,21 +267,26 @@ btRigidBody* BulletWorld::LiveBody(const ObjectEntry* entry) {
 
 void BulletWorld::SyncAll() {
   // Rebuilding may not add or drop entries, so the walk is safe.
-  for (auto& entry : _entries) Sync(*entry);
-  for (ClothNet* net : _nets) net->FollowRim();
+  for (auto& entry : _entries) Rouse(*entry, Sync(*entry));
+  if (_netsSimulated) {
+    for (ClothNet* net : _nets) net->FollowRim();
+  }
 }
 
-void BulletWorld::Sync(ObjectEntry& entry) {
+bool BulletWorld::Sync(ObjectEntry& entry) {
   if (entry.dirty) {
     Rebuild(entry);
-    return;
+    return false;
   }
+  const uint64_t stamp = entry.object->GetTransform().WorldStamp();
+  if (stamp == entry.poseStamp) return false;
+  entry.poseStamp = stamp;
   const Pose now = ReadPose(*entry.object);
-  if (now == entry.pose) return;
+  if (now == entry.pose) return false;
   if (now.scale != entry.pose.scale) {
     Changed(entry);
     Rebuild(entry);
-    return;
+    return false;
   }
   entry.pose = now;
   const btTransform pose = PoseToBullet(now);
@@ -286,12 +297,31 @@ void BulletWorld::Sync(ObjectEntry& entry) {
     entry.rigid->activate(true);
   }
   MoveStandalones(entry, pose);
+  return true;
 }
 
 void BulletWorld::MoveStandalones(ObjectEntry& entry, const btTransform& pose) {
   for (Standalone& standalone : entry.standalones) {
     const btTransform offset(btQuaternion::getIdentity(), standalone.offset);
     standalone.object->setWorldTransform(pose * offset);
+  }
+}
+
+void BulletWorld::Rouse(ObjectEntry& entry, bool moved) {
+  if (entry.body != nullptr) return;
+  if (moved) {
+    entry.stillSyncs = 0;
+    if (entry.roused) return;
+    entry.roused = true;
+    for (Standalone& standalone : entry.standalones) {
+      standalone.object->setActivationState(ACTIVE_TAG);
+    }
+    return;
+  }
+  if (!entry.roused || ++entry.stillSyncs < kRestingSyncs) return;
+  entry.roused = false;
+  for (Standalone& standalone : entry.standalones) {
+    standalone.object->setActivationState(ISLAND_SLEEPING);
   }
 }
 
@@ -309,6 +339,7 @@ void BulletWorld::RemoveFromBullet(ObjectEntry& entry) {
 
 void BulletWorld::Rebuild(ObjectEntry& entry) {
   RemoveFromBullet(entry);
+  entry.poseStamp = entry.object->GetTransform().WorldStamp();
   entry.pose = ReadPose(*entry.object);
   std::vector<ColliderState*> solid;
   std::vector<ColliderState*> standalone;
@@ -386,6 +417,10 @@ void BulletWorld::BuildStandalone(ObjectEntry& entry, ColliderState& state) {
   const bool followsDynamic = onBody && !entry.body->_kinematic;
   _world->addCollisionObject(&object, followsDynamic ? kDynamicGroup : kStaticGroup,
                              followsDynamic ? kDynamicMask : kStaticMask);
+  // Colliders without a body rest, as Bullet's own static bodies do: their bounds are not worked
+  // out again at every substep, only while they move (Rouse).
+  if (!onBody) object.setActivationState(ISLAND_SLEEPING);
+  entry.roused = false;
   entry.standalones.push_back(std::move(standalone));
 }
 
@@ -411,12 +446,28 @@ void BulletWorld::Advance(float seconds) {
   _stepping = false;
 }
 
+bool BulletWorld::AnyDynamicBody() const {
+  const btAlignedObjectArray<btRigidBody*>& bodies = _world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    if (!bodies[i]->isKinematicObject()) return true;
+  }
+  return false;
+}
+
 void BulletWorld::StepOnce(float frameDone) {
+  // Without a body that gravity and contacts move, a substep changes nothing that shows: no
+  // pair of the static and kinematic colliders that are left is ever put in touch.
+  if (_skipIdleSubsteps && !AnyDynamicBody()) {
+    ++_substepCount;
+    return;
+  }
   ApplyPendingTorques();
   _world->stepSimulation(_substep, 0, _substep);
   ++_substepCount;
   WriteBack();
-  for (ClothNet* net : _nets) net->Simulate(_substep, _gravity, frameDone);
+  if (_netsSimulated) {
+    for (ClothNet* net : _nets) net->Simulate(_substep, _gravity, frameDone);
+  }
   CollectEnters();
   if (_enters.empty()) return;
   DeliverEnters();
@@ -447,6 +498,7 @@ void BulletWorld::WriteBack() {
     // Kept as read back, so that rounding in a parent's frame is not taken for a teleport.
     entry->pose.position = transform.Position();
     entry->pose.rotation = transform.Rotation();
+    entry->poseStamp = transform.WorldStamp();
     MoveStandalones(*entry, pose);
   }
 }

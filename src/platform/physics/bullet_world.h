@@ -72,8 +72,11 @@ struct ObjectEntry {
   GameObject* object = nullptr;
   RigidBody* body = nullptr;
   std::vector<ColliderState*> colliders;
-  bool dirty = true;  // to be rebuilt before the next substep
-  Pose pose;          // the world pose last taken from, or written to, the transform
+  bool dirty = true;       // to be rebuilt before the next substep
+  Pose pose;               // the world pose last taken from, or written to, the transform
+  uint64_t poseStamp = 0;  // the transform's world stamp when `pose` was taken
+  bool roused = false;     // colliders without a body: moving, their bounds followed
+  int stillSyncs = 0;      // ... and how long since they last moved
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's; a compound's parts last
   std::unique_ptr<btRigidBody> rigid;
   std::vector<Standalone> standalones;
@@ -96,6 +99,8 @@ class BulletWorld {
   // again in that order, and the time left over from the last frame is dropped. Bodies keep
   // their places and velocities, and pairs in touch stay in touch.
   void Restart(const std::function<uint64_t(const GameObject&)>& rank);
+  void SetNetsSimulated(bool simulated) { _netsSimulated = simulated; }
+  void SetIdleSubstepsSkipped(bool skipped) { _skipIdleSubsteps = skipped; }
 
   void Attach(RigidBody& body);
   void Detach(RigidBody& body);
@@ -125,13 +130,17 @@ class BulletWorld {
   void CaptureVelocities(ObjectEntry& entry);
 
   void SyncAll();
-  void Sync(ObjectEntry& entry);
+  // True when the entry moved (by hand) since the last look.
+  bool Sync(ObjectEntry& entry);
+  // A body-less entry that moves has Bullet follow its bounds; still for a while, it rests.
+  void Rouse(ObjectEntry& entry, bool moved);
   void Rebuild(ObjectEntry& entry);
   void RemoveFromBullet(ObjectEntry& entry);
   void BuildBody(ObjectEntry& entry, const std::vector<ColliderState*>& solid);
   void BuildStandalone(ObjectEntry& entry, ColliderState& state);
   void MoveStandalones(ObjectEntry& entry, const btTransform& pose);
 
+  bool AnyDynamicBody() const;
   // `frameDone`: the part of this frame's time done once the substep has run.
   void StepOnce(float frameDone);
   void ApplyPendingTorques();
@@ -147,6 +156,8 @@ class BulletWorld {
   int64_t _substepCount = 0;
   glm::vec3 _gravity{0, -9.81f, 0};
   bool _stepping = false;
+  bool _netsSimulated = true;
+  bool _skipIdleSubsteps = false;
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
   std::unique_ptr<btCollisionDispatcher> _dispatcher;

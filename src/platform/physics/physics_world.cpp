@@ -50,6 +50,14 @@ void RankTree(const GameObject& object, std::unordered_map<const GameObject*, ui
 
 }  // namespace
 
+void PhysicsWorld::SetNetsSimulated(bool simulated) {
+  _bullet->SetNetsSimulated(simulated);
+}
+
+void PhysicsWorld::SetIdleSubstepsSkipped(bool skipped) {
+  _bullet->SetIdleSubstepsSkipped(skipped);
+}
+
 void PhysicsWorld::Restart() {
   std::unordered_map<const GameObject*, uint64_t> ranks;
   if (_engine != nullptr) {

@@ -71,6 +71,13 @@ class PhysicsWorld : public EngineService {
   // as a new one with the same scene would, which is what lets a level be played again from its
   // start. Not from inside a contact report.
   void Restart();
+  // Whether the cloth nets move (on by default). They push nothing back, so they only show:
+  // a headless run that nobody watches can leave them still, and plays the same game.
+  void SetNetsSimulated(bool simulated);
+  // Whether substeps without a dynamic body are left to Bullet (on by default) or skipped: with
+  // only static and kinematic colliders there, a substep changes nothing but Bullet's own
+  // bookkeeping, so the game plays the same either way.
+  void SetIdleSubstepsSkipped(bool skipped);
 
   // The Bullet side, for the physics components only.
   physics_detail::BulletWorld& Bullet() const { return *_bullet; }
