@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev libfmt-dev libglm-dev libstb-dev libcurl4-openssl-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The loopback HTTP server of the remote-configuration and analytics-upload tests.
+  libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev

@@ -21,11 +21,16 @@
 #include "platform/input/pointer.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/renderer.h"
+#include "platform/services/interstitial_ads.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/services/web_address.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/text/untrusted_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
+#include "services/ad_manager.h"
+#include "services/remote_config_manager.h"
 
 #ifndef HOOPCRAFT_VERSION
 #error "HOOPCRAFT_VERSION comes from the project version (src/CMakeLists.txt)"
@@ -171,6 +176,8 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
       {"app", {"event"}, &C::HandleApp},
       {"clock", {"now", "advance"}, &C::HandleClock},
       {"screenshot", {"file"}, &C::HandleScreenshot},
+      {"config", {}, &C::HandleConfig},
+      {"ads", {}, &C::HandleAds},
       {"quit", {}, &C::HandleQuit},
   };
   return commands;
@@ -486,7 +493,10 @@ json AutomationConsole::HandlePref(const AutomationRequest& request) {
   const std::string key = request.String("key");
   platform::PreferenceStore* prefs = _engine.Service<platform::PreferenceStore>();
   if (prefs == nullptr) throw AutomationError("the game has no preference store");
-  if (!prefs->HasKey(key)) return {{"value", nullptr}};
+  const std::optional<platform::StoreValueType> type = prefs->TypeOf(key);
+  if (!type) return {{"value", nullptr}};
+  // The game keeps integers; the services keep a few texts of their own.
+  if (*type == platform::StoreValueType::String) return {{"value", *prefs->GetString(key)}};
   return {{"value", prefs->GetInt(key, 0)}};
 }
 
@@ -565,6 +575,33 @@ json AutomationConsole::HandleScreenshot(const AutomationRequest& request) {
   }
   // The file's own path is left out: a temporary one differs between runs.
   return {{"width", pixels->Width()}, {"height", pixels->Height()}};
+}
+
+// ---- Services ------------------------------------------------------------------------------
+
+json AutomationConsole::HandleConfig(const AutomationRequest& /*request*/) {
+  json answer = {{"threshold", RemoteConfigManager::ShowAdPerXGame},
+                 {"origin", nullptr},
+                 {"fetching", false},
+                 {"address", nullptr}};
+  if (const auto* service = _engine.Service<platform::RemoteConfigService>()) {
+    if (const auto origin = service->LastOrigin()) {
+      answer["origin"] = platform::ConfigOriginName(*origin);
+    }
+    answer["fetching"] = service->IsFetching();
+    if (service->Url()) answer["address"] = platform::WebAddress::Redacted(*service->Url());
+  }
+  if (const AdManager* ads = AdManager::Instance()) answer["cooldown"] = ads->CooldownSeconds();
+  return answer;
+}
+
+json AutomationConsole::HandleAds(const AutomationRequest& /*request*/) {
+  const auto* ads = _engine.Service<platform::InterstitialAds>();
+  const AdManager* manager = AdManager::Instance();
+  return {{"ready", ads != nullptr && ads->IsInterstitialReady()},
+          {"showing", ads != nullptr && ads->IsShowing()},
+          {"gamesCounted", manager ? json(manager->PassedGameCount()) : json(nullptr)},
+          {"threshold", RemoteConfigManager::ShowAdPerXGame}};
 }
 
 json AutomationConsole::HandleQuit(const AutomationRequest& /*request*/) {

@@ -82,6 +82,8 @@ class AutomationConsole {
   nlohmann::json HandleApp(const AutomationRequest& request);
   nlohmann::json HandleClock(const AutomationRequest& request);
   nlohmann::json HandleScreenshot(const AutomationRequest& request);
+  nlohmann::json HandleConfig(const AutomationRequest& request);
+  nlohmann::json HandleAds(const AutomationRequest& request);
   nlohmann::json HandleQuit(const AutomationRequest& request);
 
   // Runs frames (fewer if the game asks to quit); answers "frame" and "time".

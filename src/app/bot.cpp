@@ -11,9 +11,12 @@
 #include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
 #include "core/percentage.h"
+#include "economy/game_complete_menu.h"
 #include "input/power_bar.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/scene/object_ref.h"
+#include "platform/services/interstitial_ads.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
@@ -34,6 +37,8 @@ using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 constexpr float kWeakestSwipe = 1;
 // How long a tap that the game has not answered yet waits before it is tried again.
 constexpr double kTapAgainSeconds = 0.5;
+// How often it looks again at a reward bar still counting up.
+constexpr double kWatchSeconds = 0.1;
 // How often a patient bot looks again at the obstacles it waits for.
 constexpr double kLookAgainSeconds = 0.1;
 
@@ -66,6 +71,7 @@ Bot::Bot(platform::Engine& engine, Options options, Printer print)
       assets.Get<ObjectChannel>("onMissedTheShot").Observe([this](platform::GameObject* ball) {
         HandleResult(ball, false);
       }));
+  _advertWatch = engine.Timers().EveryFrame([this](float /*deltaTime*/) { WatchAdverts(); });
   // The level may already wait for its first tap.
   if (state.Value() == GameState::Init) HandleGameState(state.Value());
 }
@@ -131,9 +137,41 @@ void Bot::HandleGameState(const std::string& state) {
   if (Done()) return;
   // The panel shows a second after the level's end; the button is tapped once it is there.
   _tapTimer = _engine.Timers().After(1.0 + _options.thinkSeconds, [this, won] {
-    TapWhile(won ? kNextLevelButton : kRetryButton,
-             [this, won] { return InState(won ? GameState::GameComplete : GameState::GameOver); });
+    if (won) {
+      LeaveTheLevelCompletePanel();
+      return;
+    }
+    TapWhile(kRetryButton, [this] { return InState(GameState::GameOver); });
   });
+}
+
+void Bot::LeaveTheLevelCompletePanel() {
+  if (!InState(GameState::GameComplete)) return;
+  const platform::GameObject* panel = _engine.Find("UI/GameCompleteMenu");
+  const auto* menu = panel != nullptr ? panel->GetComponent<GameCompleteMenu>() : nullptr;
+  if (menu != nullptr && menu->IsCountingUp()) {
+    _tapTimer = _engine.Timers().After(kWatchSeconds, [this] { LeaveTheLevelCompletePanel(); });
+    return;
+  }
+  if (IsShown(kRewardButton)) {
+    TapWhile(kRewardButton, [this] { return IsShown(kRewardButton); });
+    // A moment to look at what it unlocked.
+    _tapTimer = _engine.Timers().After(1.0, [this] {
+      const auto& thrown =
+          _engine.Assets().Get<platform::Variable<platform::ObjectRef>>("shootingObject");
+      if (const platform::GameObject* object = thrown.Value().Get()) {
+        Print(fmt::format("reward taken: {}", object->Name()));
+      }
+      LeaveTheLevelCompletePanel();
+    });
+    return;
+  }
+  TapWhile(kNextLevelButton, [this] { return InState(GameState::GameComplete); });
+}
+
+bool Bot::IsShown(const std::string& path) const {
+  const platform::GameObject* object = _engine.Find(path);
+  return object != nullptr && object->ActiveInHierarchy();
 }
 
 void Bot::PrintLevelEndWhenSaved(const std::string& line) {
@@ -179,6 +217,25 @@ void Bot::TapWhile(const std::string& path, std::function<bool()> wanted) {
   Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
            Step{Helpers::StrengthSwipe::Action::Release, at}}},
          again);
+}
+
+void Bot::WatchAdverts() {
+  const auto* ads = _engine.Service<platform::InterstitialAds>();
+  if (ads == nullptr || !ads->IsShowing()) return;
+  const double now = _engine.Time().UnscaledTime();
+  if (!_advertShownAt) _advertShownAt = now;
+  platform::GameObject* close = _engine.Find(kAdvertCloseButton);
+  const auto* rect = close ? close->GetComponent<platform::RectTransform>() : nullptr;
+  if (rect == nullptr || !close->ActiveInHierarchy() || _scriptStepper.IsActive()) return;
+  const glm::vec2 at = _pointer->ToViewport(rect->ScreenRect().Center());
+  const double shown = now - *_advertShownAt;
+  _lastProgressFrame = _engine.Time().FrameCount();
+  Script({{Step{Helpers::StrengthSwipe::Action::Press, at},
+           Step{Helpers::StrengthSwipe::Action::Release, at}}},
+         [this, shown] {
+           _advertShownAt.reset();
+           Print(fmt::format("advert closed after {:.1f} s", shown));
+         });
 }
 
 // ---- Throws ----------------------------------------------------------------------------------

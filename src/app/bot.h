@@ -24,7 +24,8 @@ class PowerBar;
 // The built-in player of the swipe mode (`--autoplay`). It plays as a person would, through the
 // scripted pointer only: it taps the "tap to play" prompt to start each level, waits a moment
 // for each ball and swipes the power bar for the strength the bar marks plus a human error, and
-// taps the next-level or retry button when its panel shows.
+// taps the next-level or retry button when its panel shows. On the level-complete panel it
+// watches the reward bar count up, and takes the reward when the bar is full.
 //
 // Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
 // (S = 1 throws exactly), from a random source of its own seeded with `Options::seed`, so that a
@@ -84,7 +85,9 @@ class Bot {
   // The places it taps, by path from the scene's roots.
   static inline const std::string kPlayPrompt{"UI/MainMenu/TapToPlay"};
   static inline const std::string kNextLevelButton{"UI/GameCompleteMenu/NextLevel"};
+  static inline const std::string kRewardButton{"UI/GameCompleteMenu/GetReward"};
   static inline const std::string kRetryButton{"UI/GameOverMenu/Retry"};
+  static inline const std::string kAdvertCloseButton{"HouseAdvert/Close"};
 
   // Starts watching the game; the game scene must be loaded (GameApp::Start), with a swipe-mode
   // power bar and the pointer service (std::logic_error otherwise).
@@ -109,6 +112,9 @@ class Bot {
   using Step = Helpers::StrengthSwipe::Step;
 
   void HandleGameState(const std::string& state);
+  // Once the reward bar has stopped: the reward if it is offered, then the next level.
+  void LeaveTheLevelCompletePanel();
+  bool IsShown(const std::string& path) const;
   // Prints the level's line once the game has saved its end (it saves inside the state change,
   // perhaps after this bot has heard it), and holds the lines after it until then.
   void PrintLevelEndWhenSaved(const std::string& line);
@@ -126,6 +132,8 @@ class Bot {
   // calls `done`.
   void Script(std::vector<Step> steps, std::function<void()> done);
   void ScriptStep();
+  // An advert on screen: waits for its close button, taps it and says how long it showed.
+  void WatchAdverts();
   bool InState(const std::string& state) const;
   float DrawStrength(float required);
   double StayInRangePercentage() const;
@@ -157,6 +165,9 @@ class Bot {
   platform::Subscription _tapTimer;
   platform::Subscription _tapAgainTimer;
   platform::Subscription _levelLineTimer;
+  // A per-frame stream: adverts stop game time, and timers with it.
+  platform::Subscription _advertWatch;
+  std::optional<double> _advertShownAt;
   // While a level's line waits for its save: that line first, then every line after it.
   bool _holding = false;
   std::vector<std::string> _heldLines;

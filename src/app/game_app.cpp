@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -9,6 +11,8 @@
 #include "app/replay_recorder.h"
 #include "app/swipe_shot_advisor.h"
 #include "core/catalogue.h"
+#include "feedback/effect_sounds.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sdl_audio_mixer.h"
@@ -17,20 +21,31 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/analytics_services.h"
+#include "platform/services/house_adverts.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/services/services_runtime.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#include "scenes/economy_builder.h"
+#include "scenes/effects_builder.h"
+#include "scenes/house_advert_cards.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_scene.h"
+#include "scenes/services_builder.h"
 #include "scenes/sound_builder.h"
+#include "scenes/startup_scene.h"
+#include "services/remote_config_manager.h"
 
 namespace hoopcraft {
 
 GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
     : _dataDir(std::move(options.dataDir)),
       _engine(std::make_unique<platform::Engine>(options.seed)),
-      _scene(options.content) {
+      _scene(options.content),
+      _splash(options.splash) {
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
   if (!_dataDir.empty()) log.OpenFile((_dataDir / "hoopcraft.log").string());
@@ -40,6 +55,8 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
   InstallReplays(options);
+  // Before the mixer prepares the clips, so that the first rain is not made while it falls.
+  EffectSounds::Create(_engine->Assets());
   if (auto* mixer =
           dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
     mixer->PrepareClips(_engine->Assets());
@@ -49,9 +66,12 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
     physics->SetNetsSimulated(false);
     physics->SetIdleSubstepsSkipped(true);
   }
+  EconomyBuilder::AddTo(_scene);
+  EffectsBuilder::AddTo(_scene);
   HudBuilder::AddTo(_scene);
   MenuScene::AddTo(_scene);
   SoundBuilder::AddTo(_scene);
+  ServicesBuilder::AddTo(_scene);
   SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
 }
 
@@ -79,6 +99,41 @@ void GameApp::InstallServices(const Options& options) {
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
   platform::PhysicsWorld::Install(engine);
+  InstallGameServices(options);
+}
+
+void GameApp::InstallGameServices(const Options& options) {
+  platform::Engine& engine = *_engine;
+  // Each GameApp is one launch of the game: the threshold starts from its built-in value.
+  RemoteConfigManager::ShowAdPerXGame = 2;
+  RemoteConfigManager::RemoteAdCooldownSeconds.reset();
+
+  auto& runtime = engine.SetService(std::make_unique<platform::ServicesRuntime>(engine));
+  auto adverts = std::make_unique<platform::HouseAdverts>(engine);
+  adverts->SetCardMaker([cards = std::make_shared<HouseAdvertCards>(
+                             engine, std::make_shared<const Content>(options.content))](
+                            platform::GameObject& card) { return cards->Make(card); });
+  runtime.Carry(*adverts);
+  engine.SetService<platform::InterstitialAds>(std::move(adverts));
+
+  // A game without a data directory (a replay, the analyser) keeps to itself: it fetches no
+  // configuration and keeps no analytics or crash reports.
+  const bool offline = _dataDir.empty();
+  std::optional<std::string> configUrl = options.remoteConfigUrl;
+  if (!configUrl && !options.content.services.remoteConfigUrl.empty()) {
+    configUrl = options.content.services.remoteConfigUrl;
+  }
+  if (offline) configUrl.reset();
+  engine.SetService(std::make_unique<platform::RemoteConfigService>(
+      engine, platform::RemoteConfigService::Options{configUrl, {}}));
+
+  if (offline) return;
+  platform::AnalyticsServices::Options analytics;
+  analytics.dataDir = _dataDir;
+  analytics.uploadUrl = options.analyticsUrl;
+  analytics.build = fmt::format("hoopcraft {} ({} build)", HOOPCRAFT_VERSION,
+                                platform::kDevelopmentBuild ? "development" : "release");
+  platform::AnalyticsServices::Install(engine, analytics);
 }
 
 // After the pointer, the keyboard and the catalogue: the level's start follows the game's
@@ -111,7 +166,8 @@ void GameApp::Start() {
   if (_started) throw std::logic_error("the game has already started");
   _started = true;
   _scene.Register(*_engine);
-  _engine->LoadScene(GameScene::kName);
+  StartupScene::Register(*_engine, _scene.GetContent());
+  _engine->LoadScene(_splash ? StartupScene::kName : GameScene::kName);
 }
 
 void GameApp::RunFrames(int64_t frames) {

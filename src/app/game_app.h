@@ -24,8 +24,9 @@ class ReplayRecorder;
 // graphics: a window or, headless, the null renderer, so that every run has the same UI; sound
 // and haptics: windowed through SDL_mixer and game-controller rumble, headless recorded only), the
 // shared-asset catalogue with the content's starting values, and the game scene built from the
-// content, with the swipe HUD (HudBuilder), the menus (MenuScene) and the sound and haptics
-// (SoundBuilder) after the courts.
+// content, with the throwables and the coins (EconomyBuilder) around the courts, and the
+// game-wide effects (EffectsBuilder), the swipe HUD (HudBuilder), the menus (MenuScene) and the
+// sound and haptics (SoundBuilder) after them.
 //
 //   GameApp game({content, dataDir, seed});
 //   game.Scene().AddStage(...);   // optional, before Start
@@ -66,6 +67,13 @@ class GameApp {
     // nothing to simulate at next to no cost. Game time goes exactly as without it: the same
     // seed and input play the same game, frame for frame.
     bool fastForward = false;
+    // Where the remote configuration is fetched from (the command line's or the environment's
+    // address, checked with platform::WebAddress::Check); empty: the content's, else nowhere.
+    std::optional<std::string> remoteConfigUrl = std::nullopt;
+    // Where analytics events are uploaded; empty: they stay in analytics.jsonl.
+    std::optional<std::string> analyticsUrl = std::nullopt;
+    // Start with the splash (the start-up scene) rather than straight in the game scene.
+    bool splash = false;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -85,7 +93,7 @@ class GameApp {
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
-  // Registers the scenes and loads the game scene.
+  // Registers the scenes and loads the start-up scene (with `splash`) or the game scene.
   void Start();
   bool Started() const { return _started; }
   // Headless frames of exactly 1/60 s.
@@ -107,6 +115,7 @@ class GameApp {
  private:
   void InstallServices(const Options& options);
   void InstallReplays(const Options& options);
+  void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
 
   std::filesystem::path _dataDir;
@@ -116,6 +125,7 @@ class GameApp {
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
   LevelStart* _levels = nullptr;
   ReplayRecorder* _recorder = nullptr;
+  bool _splash = false;
   bool _started = false;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -18,8 +19,10 @@
 #include "app/replay_file.h"
 #include "app/replay_player.h"
 #include "app/windowed_game.h"
+#include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
 #include "platform/app/window.h"
+#include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_loader.h"
 
@@ -41,9 +44,44 @@ struct Flags {
   bool autoplay = false;
   float skill = 1;
   int levels = 5;
+  bool lowGraphics = hoopcraft::platform::kGlesBuild;
   double patience = 0;
   std::optional<std::string> replay;
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> analyticsUrl;
+  bool splash = false;
 };
+
+// The environment variable that gives the remote configuration's address when no flag does.
+constexpr const char* kRemoteConfigVariable = "HOOPCRAFT_REMOTE_CONFIG_URL";
+
+// Empty when `address` can be used, else the message naming `source`.
+std::string CheckAddress(std::string_view source, const std::string& address) {
+  const std::string problem = hoopcraft::platform::WebAddress::Check(address);
+  if (problem.empty()) return {};
+  return fmt::format("{}: \"{}\" cannot be used: {}", source,
+                     hoopcraft::platform::UntrustedText::Printable(address), problem);
+}
+
+// The remote configuration comes from the flag, else the environment, else the content; the
+// analytics upload only from its flag. Empty when all is well, else the message.
+std::string ReadServiceAddresses(Flags& flags) {
+  if (flags.remoteConfigUrl) {
+    if (std::string problem = CheckAddress("--remote-config", *flags.remoteConfigUrl);
+        !problem.empty()) {
+      return problem;
+    }
+  } else if (const char* variable = std::getenv(kRemoteConfigVariable);
+             variable != nullptr && *variable != '\0') {
+    if (std::string problem = CheckAddress(fmt::format("${}", kRemoteConfigVariable), variable);
+        !problem.empty()) {
+      return problem;
+    }
+    flags.remoteConfigUrl = variable;
+  }
+  if (flags.analyticsUrl) return CheckAddress("--analytics-url", *flags.analyticsUrl);
+  return {};
+}
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
 // the numbers are read here.
@@ -61,6 +99,16 @@ std::string ReadMode(const std::optional<std::string>& mode) {
   if (!mode || *mode == "swipe") return {};
   if (*mode == "tap") return "--mode tap: tap mode is not available yet";
   return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
+}
+
+// Empty when all is well, else the message.
+std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flags) {
+  if (!graphics) return {};
+  if (*graphics == "low" || *graphics == "high") {
+    flags.lowGraphics = *graphics == "low" || hoopcraft::platform::kGlesBuild;
+    return {};
+  }
+  return fmt::format("--graphics: \"{}\" is not a graphics mode (low or high)", *graphics);
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -101,6 +149,7 @@ std::string ReadBotNumbers(const BotTexts& texts, Flags& flags) {
   }
   if (flags.autoplay && !flags.headless) return "--autoplay needs --headless for now";
   if (flags.autoplay && flags.frames) return "--autoplay plays whole levels: leave out --frames";
+  if (flags.autoplay && flags.splash) return "--autoplay starts in the game: leave out --splash";
   return {};
 }
 
@@ -202,10 +251,13 @@ std::optional<LoadedContent> LoadContent(const Flags& flags) {
 }
 
 hoopcraft::GameApp::Options GameOptions(const Flags& flags, LoadedContent content,
-                                        const std::filesystem::path& dataDir,
+                                        const std::filesystem::path& dataDir, bool splash,
                                         hoopcraft::GameApp::EventRecording recording) {
   hoopcraft::GameApp::Options options{std::move(content.content), dataDir, flags.seed, true,
                                       recording};
+  options.remoteConfigUrl = flags.remoteConfigUrl;
+  options.analyticsUrl = flags.analyticsUrl;
+  options.splash = splash;
   options.contentDigest = std::move(content.digest);
   options.contentSource = std::move(content.source);
   options.fastForward = flags.fastForward;
@@ -216,10 +268,12 @@ int RunWindowed(const Flags& flags, LoadedContent content, const std::filesystem
   std::optional<hoopcraft::GameApp> game;
   try {
     hoopcraft::platform::GraphicsOptions graphics;
+    graphics.lowGraphics = flags.lowGraphics;
     graphics.window.size = flags.windowSize;
-    game.emplace(
-        GameOptions(flags, std::move(content), dataDir, hoopcraft::GameApp::EventRecording::Recent),
-        graphics);
+    // The windowed game always opens on its splash.
+    game.emplace(GameOptions(flags, std::move(content), dataDir, true,
+                             hoopcraft::GameApp::EventRecording::Recent),
+                 graphics);
   } catch (const hoopcraft::platform::DisplayError& error) {
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
@@ -251,10 +305,14 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
 }
 
 int RunHeadless(const Flags& flags, LoadedContent content, const std::filesystem::path& dataDir) {
+  // Headless runs start in the game scene, so that scripts and the bot keep their timing.
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
                                           : hoopcraft::GameApp::EventRecording::Recent;
-  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, recording));
+  hoopcraft::platform::GraphicsOptions graphics = hoopcraft::GameApp::Headless();
+  graphics.lowGraphics = flags.lowGraphics;
+  hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording),
+                          graphics);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -339,6 +397,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
   app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  std::optional<std::string> graphics;
+  app.add_option("--graphics", graphics,
+                 "Graphics: high (default) or low, which leaves out the bloom's glow")
+      ->type_name("MODE");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   std::optional<std::string> windowSize;
@@ -366,6 +428,16 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
                  "Seconds the bot waits at most for the defender and the turning hoop to stop "
                  "acting before it swipes (default 0: it does not wait)")
       ->type_name("S");
+  app.add_option("--remote-config", flags.remoteConfigUrl,
+                 fmt::format("Fetch the remote configuration from this http(s) address (default: "
+                             "${}, else the content's)",
+                             kRemoteConfigVariable))
+      ->type_name("URL");
+  app.add_option("--analytics-url", flags.analyticsUrl,
+                 "Upload the analytics events (analytics.jsonl) to this http(s) address")
+      ->type_name("URL");
+  app.add_flag("--splash", flags.splash,
+               "Headless: start with the splash, as the windowed game always does");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -389,8 +461,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {replayProblem, ReadNumbers(frames, seed, flags), ReadMode(mode),
-        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
-        ReadBotNumbers(bot, flags)}) {
+        ReadGraphics(graphics, flags), ReadScreenshot(screenshotFrames, flags),
+        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
+        ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

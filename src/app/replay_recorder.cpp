@@ -16,6 +16,7 @@
 #include "platform/input/pointer.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/object_ref.h"
+#include "platform/services/analytics_journal.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
@@ -113,6 +114,9 @@ void ReplayRecorder::Begin() {
     replay.save = save->Snapshot();
   if (const auto* prefs = _engine.Service<platform::PreferenceStore>()) {
     replay.prefs = prefs->Snapshot();
+    // The analytics id names the player's install, not the level: a replay passed on keeps it
+    // to itself (and a replay plays offline, where it is never read).
+    replay.prefs.values.erase(std::string(platform::AnalyticsJournal::kInstallIdKey));
   }
   // The frame before left the pointer as it is; the clock and the screen are this frame's.
   const Sample now = TakeSample();

@@ -85,6 +85,17 @@ struct Content {
     float bounciness = 0.75f;
   };
 
+  // A bomb on the court: a ball that touches it ends the level.
+  struct Bomb {
+    // The bomb's size: the black ball, and the reach of its trigger a little beyond it.
+    static constexpr float kRadius = 0.2f;
+    static constexpr float kTriggerRadius = 0.23f;
+    // Its centre, in court space.
+    glm::vec3 position{0};
+    // The court's levels it lies on, 1-based, in any order.
+    std::vector<int32_t> levels;
+  };
+
   // The court's jumping defender.
   struct Defender {
     // Where he waits, beside the lane, his feet at this height; he faces the shooting areas.
@@ -131,7 +142,39 @@ struct Content {
         {{0, 0.95f, 0.9f}, {1.6f, 1.9f, 0.8f}},
     };
     Ball ball;
+    // Where a coin appears after enough baskets: in the air on the usual line of a throw, just
+    // short of the ring, so that a well-aimed ball from the main area collects it.
+    glm::vec3 coinPosition{0, 3.85f, 5.75f};
+    std::vector<Bomb> bombs;
     std::vector<Level> levels;
+  };
+
+  // The look a throwable is made with (each drawn by code).
+  enum class ThrowableModel {
+    Basketball,
+    Volleyball,
+    BeachBall,
+    TennisBall,
+    Watermelon,
+    GoldenBall
+  };
+
+  // An object the player throws. They unlock in list order; the first is the one a new player
+  // throws, which on every court is the court's own ball.
+  struct Throwable {
+    std::string name;
+    ThrowableModel model = ThrowableModel::Basketball;
+    float radius = 0.12f;
+    float mass = 0.6f;
+    float bounciness = 0.75f;
+  };
+
+  // The coins that appear on the court.
+  struct Coins {
+    // The coin's trigger volume, a little larger than the coin itself.
+    static constexpr float kTriggerRadius = 0.23f;
+    // A coin appears after this many baskets (counted afresh after each coin the ball takes).
+    int32_t requiredBasketCountForCoinCreation = 10;
   };
 
   // The swipe shooter's tuning, the same on every court.
@@ -147,10 +190,38 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The effects' tuning, the same on every court.
+  struct Effects {
+    // The finger line keeps only its newest points (a point a frame while the finger is down),
+    // so that it costs the same after an hour as after a minute.
+    int32_t fingerLinePoints = 120;
+  };
+
+  // The services' settings.
+  struct Services {
+    // Where the remote configuration is fetched from; empty: nowhere (the command line and
+    // the environment come first).
+    std::string remoteConfigUrl;
+    // The advert cooldown: 0 is off; N > 0 shows no advert in a session's first finished game
+    // and none within N seconds of the last one.
+    int32_t adCooldownSeconds = 0;
+  };
+
   std::vector<Court> courts;
   Shooter shooter;
+  std::vector<Throwable> throwables = {
+      {"Basketball", ThrowableModel::Basketball, 0.12f, 0.6f, 0.75f},
+      {"Volleyball", ThrowableModel::Volleyball, 0.11f, 0.27f, 0.7f},
+      {"Beach Ball", ThrowableModel::BeachBall, 0.125f, 0.12f, 0.8f},
+      {"Tennis Ball", ThrowableModel::TennisBall, 0.1f, 0.35f, 0.8f},
+      {"Watermelon", ThrowableModel::Watermelon, 0.125f, 1.5f, 0.35f},
+      {"Golden Ball", ThrowableModel::GoldenBall, 0.12f, 0.9f, 0.7f},
+  };
+  Coins coins;
+  Effects effects;
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
+  Services services;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

@@ -102,6 +102,23 @@ const std::vector<ContentKey<Content::Shooter>>& ContentKeys::Shooter() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::Court>>& ContentKeys::Court() {
+  using C = Content::Court;
+  static const std::vector<ContentKey<C>> keys = {
+      {"coinPosition", &C::coinPosition, kCourtPlace},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<Content::Effects>>& ContentKeys::Effects() {
+  using E = Content::Effects;
+  static const std::vector<ContentKey<E>> keys = {
+      // A line needs two points; past ten thousand it would cost more than it shows.
+      {"fingerLinePoints", &E::fingerLinePoints, {2, 10'000, "points"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<Content::Defender>>& ContentKeys::Defender() {
   using D = Content::Defender;
   static const std::vector<ContentKey<D>> keys = {
@@ -110,6 +127,24 @@ const std::vector<ContentKey<Content::Defender>>& ContentKeys::Defender() {
       {"soundDelay", &D::soundDelay, {0, 2, "s"}},
       {"jersey", Colour(&D::jersey)},
       {"skin", Colour(&D::skin)},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<Content::Bomb>>& ContentKeys::Bomb() {
+  using B = Content::Bomb;
+  static const std::vector<ContentKey<B>> keys = {
+      {"position", &B::position, kCourtPlace},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<Content::Throwable>>& ContentKeys::Throwable() {
+  using T = Content::Throwable;
+  static const std::vector<ContentKey<T>> keys = {
+      {"radius", &T::radius, {0.05, 0.5, "m"}},
+      {"mass", &T::mass, {0.01, 10, "kg"}},
+      {"bounciness", &T::bounciness, kRatio},
   };
   return keys;
 }
@@ -125,11 +160,29 @@ const std::vector<ContentKey<Content::TurningHoop>>& ContentKeys::TurningHoop() 
   return keys;
 }
 
+const std::vector<ContentKey<Content::Coins>>& ContentKeys::Coins() {
+  using C = Content::Coins;
+  static const std::vector<ContentKey<C>> keys = {
+      {"requiredBasketCountForCoinCreation",
+       &C::requiredBasketCountForCoinCreation,
+       {1, 1000, "baskets"}},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<BlockRules::BlockSettings>>& ContentKeys::BlockRule() {
   using R = BlockRules::BlockSettings;
   static const std::vector<ContentKey<R>> keys = {
       {"waitForNextBlock", &R::waitForNextBlock, {0, 60, "s"}},
       {"loop", &R::loop},
+  };
+  return keys;
+}
+
+const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
+  using S = Content::Services;
+  static const std::vector<ContentKey<S>> keys = {
+      {"adCooldownSeconds", &S::adCooldownSeconds, {0, 3600, "s"}},
   };
   return keys;
 }
@@ -194,12 +247,18 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   List<Content::Ball>(out, "courts[].ball", Ball());
   List<Content::Level>(out, "courts[].levels[]", Level());
   List<Content::Shooter>(out, "shooter", Shooter());
+  List<Content::Court>(out, "courts[]", Court());
+  List<Content::Bomb>(out, "courts[].bombs[]", Bomb());
+  List<Content::Throwable>(out, "throwables[]", Throwable());
+  List<Content::Coins>(out, "coins", Coins());
+  List<Content::Effects>(out, "effects", Effects());
   List<Content::Defender>(out, "courts[].defender", Defender());
   List<Content::TurningHoop>(out, "courts[].turningHoop", TurningHoop());
   const std::string_view rule = "blockRuleSets.<name>.settings[]";
   out.push_back({rule, "requiredShootCount", kRequiredShootCount});
   out.push_back({rule, "blockCount", kBlockCount});
   List<BlockRules::BlockSettings>(out, rule, BlockRule());
+  List<Content::Services>(out, "services", Services());
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

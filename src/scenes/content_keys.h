@@ -73,6 +73,12 @@ class ContentKeys {
   static const std::vector<ContentKey<Content::Ball>>& Ball();
   static const std::vector<ContentKey<Content::Level>>& Level();
   static const std::vector<ContentKey<Content::Shooter>>& Shooter();
+  // A court's own numbers (its coin's place); its other keys are objects and lists.
+  static const std::vector<ContentKey<Content::Court>>& Court();
+  static const std::vector<ContentKey<Content::Bomb>>& Bomb();
+  static const std::vector<ContentKey<Content::Throwable>>& Throwable();
+  static const std::vector<ContentKey<Content::Coins>>& Coins();
+  static const std::vector<ContentKey<Content::Effects>>& Effects();
   static const std::vector<ContentKey<Content::Defender>>& Defender();
   static const std::vector<ContentKey<Content::TurningHoop>>& TurningHoop();
   // A rule's keys that are plain numbers and flags; its shoot type, blocker kind and counts are
@@ -81,6 +87,8 @@ class ContentKeys {
   // A rule's two counts: a whole number, or each end of a range.
   static constexpr NumberRange kRequiredShootCount{1, 1000, "shots"};
   static constexpr NumberRange kBlockCount{1, 100, "blocks"};
+  // The numbers of "services"; its address is a text the loader checks itself.
+  static const std::vector<ContentKey<Content::Services>>& Services();
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/constants/game_state.h"
+#include "platform/services/web_address.h"
 #include "platform/text/digest.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_keys.h"
@@ -164,6 +165,10 @@ constexpr float kHighestDefenderFeet = 3.0f;
 constexpr float kLeastShootingDistance = 1.0f;
 // The power bar's largest strength, in percent.
 constexpr float kStrongestSwipe = 100.0f;
+// The court's playing space reaches this far beyond its shooting areas and board, and this high
+// over the ring: the coin and the bombs must lie within it.
+constexpr float kCourtMargin = 2.0f;
+constexpr float kHeadroom = 2.5f;
 
 class Checker {
  public:
@@ -174,13 +179,31 @@ class Checker {
       Fault("content", "must be an object with \"courts\", not " + Describe(root));
       return;
     }
-    OnlyKeys(root, "", {"courts", "shooter", "assets", "blockRuleSets"});
+    OnlyKeys(root, "",
+             {"courts", "shooter", "effects", "services", "assets", "blockRuleSets", "throwables",
+              "coins"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
       }
     }
+    if (const auto throwables = root.find("throwables"); throwables != root.end()) {
+      Throwables(*throwables, content.throwables);
+    }
+    if (const auto coins = root.find("coins"); coins != root.end()) {
+      if (IsObject(*coins, "coins", "coin tuning")) {
+        ReadKeys(*coins, "coins", ContentKeys::Coins(), content.coins);
+      }
+    }
+    if (const auto effects = root.find("effects"); effects != root.end()) {
+      if (IsObject(*effects, "effects", "the effects' tuning")) {
+        ReadKeys(*effects, "effects", ContentKeys::Effects(), content.effects);
+      }
+    }
     Courts(root, content);
+    if (const auto services = root.find("services"); services != root.end()) {
+      Services(*services, content.services);
+    }
     if (const auto rules = root.find("blockRuleSets"); rules != root.end()) {
       BlockRuleSets(*rules, content);
     }
@@ -350,6 +373,7 @@ class Checker {
         // A court already at fault would only repeat its faults here.
         if (_faults.size() == faultsBefore) {
           CourtReach(content.courts.back(), Index("courts", i), content.shooter);
+          CourtPlaces(content.courts.back(), Index("courts", i), content.throwables);
         }
       }
     }
@@ -361,9 +385,9 @@ class Checker {
       Fault(path, "must be an object with a name and levels, not " + Describe(court));
       return;
     }
-    OnlyKeys(court, path,
+    ReadKeys(court, path, ContentKeys::Court(), out,
              {"name", "ambience", "look", "hoop", "shootingAreas", "ball", "levels", "defender",
-              "turningHoop"});
+              "turningHoop", "bombs"});
     CourtName(court, path, names, out);
     CourtAmbience(court, path, out);
     CourtShape(court, path, out);
@@ -384,6 +408,9 @@ class Checker {
           LevelRuleSets((*levels)[j], at, level);
         }
       }
+    }
+    if (const auto bombs = court.find("bombs"); bombs != court.end()) {
+      Bombs(*bombs, Join(path, "bombs"), out);
     }
   }
 
@@ -500,6 +527,197 @@ class Checker {
     }
   }
 
+  // ---- Coins, bombs and the throwables -------------------------------------------------
+
+  void Throwables(const json& list, std::vector<Content::Throwable>& out) {
+    const std::string path = "throwables";
+    if (!list.is_array()) {
+      Fault(path, "must be a list of throwable objects, not " + Describe(list));
+      return;
+    }
+    if (list.empty()) {
+      Fault(path, "holds no object; the player needs at least one to throw");
+      return;
+    }
+    out.clear();
+    std::map<std::string, size_t> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = Index(path, i);
+      Content::Throwable& item = out.emplace_back();
+      if (!IsObject(list[i], at, "\"name\", \"model\" and its physics")) continue;
+      ThrowableName(list[i], at, names, item);
+      ThrowableModel(list[i], Join(at, "model"), item);
+      ReadKeys(list[i], at, ContentKeys::Throwable(), item, {"name", "model"});
+    }
+  }
+
+  void ThrowableName(const json& item, const std::string& path,
+                     std::map<std::string, size_t>& names, Content::Throwable& out) {
+    const std::string at = Join(path, "name");
+    const auto name = item.find("name");
+    if (name == item.end()) {
+      Fault(at, "missing; every throwable has a name");
+      return;
+    }
+    const std::string text = name->is_string() ? name->get<std::string>() : "";
+    // The name is the template's object name, which paths join with '/'.
+    if (text.empty() || text.find('/') != std::string::npos) {
+      Fault(at, "must be a non-empty text without '/', not " + Describe(*name));
+      return;
+    }
+    out.name = text;
+    const size_t index = names.size();
+    if (const auto [first, added] = names.emplace(text, index); !added) {
+      Fault(at, Describe(*name) + " is already the name of throwables[" +
+                    std::to_string(first->second) + "]");
+    }
+  }
+
+  void ThrowableModel(const json& item, const std::string& path, Content::Throwable& out) {
+    using Model = Content::ThrowableModel;
+    static const std::vector<std::pair<std::string_view, Model>> models = {
+        {"basketball", Model::Basketball}, {"volleyball", Model::Volleyball},
+        {"beachBall", Model::BeachBall},   {"tennisBall", Model::TennisBall},
+        {"watermelon", Model::Watermelon}, {"goldenBall", Model::GoldenBall},
+    };
+    std::vector<std::string_view> known;
+    for (const auto& [name, model] : models) known.push_back(name);
+    const auto model = item.find("model");
+    if (model == item.end()) {
+      Fault(path, fmt::format("missing; one of {}", fmt::join(known, ", ")));
+      return;
+    }
+    for (const auto& [name, each] : models) {
+      if (model->is_string() && model->get<std::string>() == name) {
+        out.model = each;
+        return;
+      }
+    }
+    Fault(path,
+          fmt::format("{} is not a model (known: {})", Describe(*model), fmt::join(known, ", ")));
+  }
+
+  void Bombs(const json& bombs, const std::string& path, Content::Court& court) {
+    if (!bombs.is_array()) {
+      Fault(path, "must be a list of bombs, not " + Describe(bombs));
+      return;
+    }
+    for (size_t i = 0; i < bombs.size(); ++i) {
+      const std::string at = Index(path, i);
+      Content::Bomb& bomb = court.bombs.emplace_back();
+      if (!IsObject(bombs[i], at, "\"position\" and \"levels\"")) continue;
+      ReadKeys(bombs[i], at, ContentKeys::Bomb(), bomb, {"levels"});
+      if (!bombs[i].contains("position")) Fault(Join(at, "position"), "missing");
+      BombLevels(bombs[i], Join(at, "levels"), court, bomb);
+    }
+  }
+
+  void BombLevels(const json& bomb, const std::string& path, const Content::Court& court,
+                  Content::Bomb& out) {
+    const auto levels = bomb.find("levels");
+    if (levels == bomb.end()) {
+      Fault(path, "missing; name the levels the bomb lies on");
+      return;
+    }
+    if (!levels->is_array() || levels->empty()) {
+      Fault(path, "must be a list of the court's level numbers (from 1), not " + Describe(*levels));
+      return;
+    }
+    const auto count = static_cast<int32_t>(court.levels.size());
+    constexpr NumberRange kAnyWholeNumber{INT32_MIN, INT32_MAX, ""};
+    for (size_t i = 0; i < levels->size(); ++i) {
+      const std::string at = Index(path, i);
+      const auto level = WholeNumber((*levels)[i], at, kAnyWholeNumber);
+      if (!level) continue;
+      if (*level < 1 || *level > count) {
+        Fault(at, std::to_string(*level) + " is not a level of this court (1 to " +
+                      std::to_string(count) + ")");
+      } else if (std::find(out.levels.begin(), out.levels.end(), *level) != out.levels.end()) {
+        Fault(at, "level " + std::to_string(*level) + " is given twice");
+      } else {
+        out.levels.push_back(*level);
+      }
+    }
+  }
+
+  // Where the coin and the bombs may go, and whether every throwable fits the court's ring:
+  // checks that need the court's whole shape.
+  void CourtPlaces(const Content::Court& court, const std::string& path,
+                   const std::vector<Content::Throwable>& throwables) {
+    const Box3 space = PlayingSpace(court);
+    if (!Inside(space, court.coinPosition, Content::Coins::kTriggerRadius)) {
+      Fault(Join(path, "coinPosition"), OutsideTheCourt(court.coinPosition, space));
+    }
+    for (size_t i = 0; i < court.bombs.size(); ++i) {
+      const std::string at = Join(Index(Join(path, "bombs"), i), "position");
+      const glm::vec3& centre = court.bombs[i].position;
+      if (!Inside(space, centre, Content::Bomb::kRadius)) {
+        Fault(at, OutsideTheCourt(centre, space));
+        continue;
+      }
+      for (size_t j = 0; j < court.shootingAreas.size(); ++j) {
+        if (ReachesShootingArea(centre, court.shootingAreas[j], court.ball.radius)) {
+          Fault(at, "the bomb reaches into shootingAreas[" + std::to_string(j) +
+                        "], where the ball waits to be thrown");
+        }
+      }
+    }
+    const float passage = court.hoop.rimRadius - court.hoop.rimThickness;
+    for (size_t i = 0; i < throwables.size(); ++i) {
+      if (throwables[i].radius >= passage) {
+        Fault(Join(Index("throwables", i), "radius"),
+              Decimal(throwables[i].radius) + " m leaves no room for it inside the ring of " +
+                  path + " (" + Decimal(court.hoop.rimRadius) + " m)");
+      }
+    }
+  }
+
+  struct Box3 {
+    glm::vec3 low{0};
+    glm::vec3 high{0};
+  };
+
+  // The space a thrown ball plays in: over the floor spanned by the shooting areas and the
+  // hoop's board, with room to the sides, from the ground up to well above the highest arc.
+  static Box3 PlayingSpace(const Content::Court& court) {
+    const Content::Hoop& hoop = court.hoop;
+    const float board = hoop.backboardSize.x / 2 + hoop.rimRadius + hoop.backboardGap;
+    Box3 box{hoop.position - glm::vec3(board, 0, board),
+             hoop.position + glm::vec3(board, 0, board)};
+    for (const Content::ShootingArea& area : court.shootingAreas) {
+      box.low = glm::min(box.low, area.center - area.size / 2.0f);
+      box.high = glm::max(box.high, area.center + area.size / 2.0f);
+    }
+    box.low = glm::vec3(box.low.x - kCourtMargin, 0, box.low.z - kCourtMargin);
+    box.high = glm::vec3(box.high.x + kCourtMargin, hoop.position.y + kHeadroom,
+                         box.high.z + kCourtMargin);
+    return box;
+  }
+
+  // The whole sphere lies in the box, resting on the ground at the lowest.
+  static bool Inside(const Box3& box, const glm::vec3& centre, float radius) {
+    const glm::vec3 margin(radius);
+    return glm::all(glm::greaterThanEqual(centre - margin, box.low)) &&
+           glm::all(glm::lessThanEqual(centre + margin, box.high));
+  }
+
+  static std::string OutsideTheCourt(const glm::vec3& centre, const Box3& box) {
+    auto span = [](float low, float high) { return Metres(low) + " to " + Metres(high); };
+    return fmt::format(
+        "[{}, {}, {}] lies outside the court (it must lie wholly within x {}, y {}, z {})",
+        centre.x, centre.y, centre.z, span(box.low.x, box.high.x), span(box.low.y, box.high.y),
+        span(box.low.z, box.high.z));
+  }
+
+  // The bomb touches the area's box or the space above its top face where the ball is placed.
+  static bool ReachesShootingArea(const glm::vec3& centre, const Content::ShootingArea& area,
+                                  float ballRadius) {
+    const glm::vec3 low = area.center - area.size / 2.0f;
+    const glm::vec3 high = area.center + area.size / 2.0f + glm::vec3(0, 2 * ballRadius, 0);
+    const glm::vec3 nearest = glm::clamp(centre, low, high);
+    return glm::length(centre - nearest) < Content::Bomb::kTriggerRadius;
+  }
+
   void CourtAmbience(const json& court, const std::string& path, Content::Court& out) {
     const auto ambience = court.find("ambience");
     if (ambience == court.end()) return;
@@ -508,6 +726,28 @@ class Checker {
       return;
     }
     Fault(Join(path, "ambience"), Describe(*ambience) + " must be \"default\" or \"beach\"");
+  }
+
+  // ---- The services' settings -----------------------------------------------------------
+
+  void Services(const json& services, Content::Services& out) {
+    if (!IsObject(services, "services", "service settings")) return;
+    ReadKeys(services, "services", ContentKeys::Services(), out, {"remoteConfigUrl"});
+    const auto url = services.find("remoteConfigUrl");
+    if (url == services.end()) return;
+    const std::string path = "services.remoteConfigUrl";
+    if (!url->is_string()) {
+      Fault(path,
+            "must be a text (an http:// or https:// address, or empty), not " + Describe(*url));
+      return;
+    }
+    const std::string address = url->get<std::string>();
+    if (const std::string problem = platform::WebAddress::Check(address);
+        !address.empty() && !problem.empty()) {
+      Fault(path, Describe(*url) + " cannot be fetched: " + problem);
+      return;
+    }
+    out.remoteConfigUrl = address;
   }
 
   // ---- Starting values of shared assets --------------------------------------------------

@@ -78,6 +78,8 @@ class Assembly {
     auto& courtBall = _court.AddComponent<CourtBall>();
     courtBall.shootingObject = _wire.Variable<platform::ObjectRef>("shootingObject");
     courtBall.ball = ball.Ref();
+    courtBall.rewardObjects = _wire.List<platform::ObjectRef>("rewardObjects");
+    courtBall.currentRewardObjectIndex = _wire.Variable<int32_t>("currentRewardObjectIndex");
     WireShooter(shooterObject.AddComponent<Shooter>(), std::move(areas));
     CourtDressing::Dress(_engine, _court, _content);
   }
@@ -108,22 +110,25 @@ class Assembly {
     GameObject& hoopObject = Make(_engine, "Hoop", turntable);
     hoopObject.GetTransform().SetPosition(hoop.position);
     hoopObject.GetTransform().SetRotation(CourtLayout::HoopRotation(_content));
-    BuildRim(hoopObject);
+    // What the player sees of the hoop, and what the ball hits, in one piece: the explosion
+    // hides it and a hit wobbles it about the ring's centre.
+    GameObject& model = Make(_engine, "Model", hoopObject);
+    BuildRim(model);
     const float boardFace = hoop.rimRadius + hoop.backboardGap;
-    GameObject& board = Make(_engine, "Backboard", hoopObject, "Backboard");
+    GameObject& board = Make(_engine, "Backboard", model, "Backboard");
     board.GetTransform().SetLocalPosition(
         {0, hoop.backboardSize.y / 2 - kRingAboveBoardBottom, boardFace + kBoardThickness / 2});
     Box(board, {hoop.backboardSize.x, hoop.backboardSize.y, kBoardThickness},
         hoop.backboardBounciness);
+    BuildPole(model, boardFace + kBoardThickness);
     BuildScoreChecks(hoopObject);
     GameObject& target = Make(_engine, "Target", hoopObject);
     target.GetTransform().SetPosition(CourtLayout::TargetPoint(_content));
-    BuildPole(hoopObject, boardFace + kBoardThickness);
   }
 
-  void BuildRim(GameObject& hoopObject) {
+  void BuildRim(GameObject& model) {
     const Content::Hoop& hoop = _content.hoop;
-    GameObject& rim = Make(_engine, "Rim", hoopObject, "Rim");
+    GameObject& rim = Make(_engine, "Rim", model, "Rim");
     for (int i = 0; i < kRimSpheres; ++i) {
       const float angle = glm::two_pi<float>() * static_cast<float>(i) / kRimSpheres;
       auto& sphere = rim.AddComponent<platform::SphereCollider>(hoop.rimThickness);
@@ -149,14 +154,14 @@ class Assembly {
     Trigger(bottom, {1.05f * r, 0.3f * r, 1.05f * r});
   }
 
-  void BuildPole(GameObject& hoopObject, float boardBack) {
+  void BuildPole(GameObject& model, float boardBack) {
     const float ringHeight = _content.hoop.position.y;
     const float poleZ = boardBack + kPoleBehindBoard;
     const float poleHeight = ringHeight + 0.4f;
-    GameObject& pole = Make(_engine, "Pole", hoopObject);
+    GameObject& pole = Make(_engine, "Pole", model);
     pole.GetTransform().SetLocalPosition({0, poleHeight / 2 - ringHeight, poleZ});
     Box(pole, {kPoleWidth, poleHeight, kPoleWidth});
-    GameObject& arm = Make(_engine, "Arm", hoopObject);
+    GameObject& arm = Make(_engine, "Arm", model);
     arm.GetTransform().SetLocalPosition({0, 0.3f, (boardBack + poleZ) / 2});
     Box(arm, {0.08f, 0.08f, kPoleBehindBoard});
   }

@@ -14,21 +14,26 @@ namespace hoopcraft {
 //     Ground                  tag "Ground"
 //     Turntable               at the ring's centre (HoopTurntable); the hoop stand turns with it
 //       Hoop                  faces away from the shooting areas
-//         Rim                 tag "Rim": a ring of small spheres
-//           Net               ClothNet, AddToClothList
-//         Backboard           tag "Backboard"
+//         Model               the visible hoop, in one piece: what a bomb's explosion hides and
+//                             a hit wobbles (its own rotation is the wobble's: turn the
+//                             Turntable, never the Model)
+//           Rim               tag "Rim": a ring of small spheres
+//             Net             ClothNet, AddToClothList
+//           Backboard         tag "Backboard"
+//           Pole, Arm
 //         ScoreCheckTop       trigger, tag "ScoreCheck/Top", just above the ring
 //         ScoreCheckBottom    trigger, tag "ScoreCheck/Bottom", under the ring, in the net
 //         Target              the hoop's target point
-//         Pole
 //     ShootingAreas
 //       Area1 … AreaN         box volumes (no physics); their top faces are shooting places
 //     Ball                    the ball template, switched off: RigidBody, SphereCollider, Ball,
 //                             AddToSphereColliderList; child "Model"
 //     Markings                the floor's lines and lane (CourtDressing)
 //
-// CourtDressing then gives the parts their meshes and colours, the camera its Camera and a sun.
-// The court's levels are added after this, so they come after the shooter.
+// CourtDressing then gives the parts their meshes and colours, the camera its Camera and a sun,
+// and CourtEffects the court's reactions (the hoop's explosion and wobble, the ring on a basket,
+// the camera's shake, the confetti, the finger line). The court's levels are added after this,
+// so they come after the shooter.
 class CourtBuilder {
  public:
   CourtBuilder() = delete;

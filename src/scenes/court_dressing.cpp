@@ -174,19 +174,19 @@ class Dresser {
 
   void DressHoop() {
     const Content::Hoop& hoop = _content.hoop;
-    GameObject& board = Find("Turntable/Hoop/Backboard");
+    GameObject& board = Find("Turntable/Hoop/Model/Backboard");
     const glm::vec3 size = board.GetComponent<platform::BoxCollider>()->Size();
     Paint(board, ProceduralMesh::Box(size), Opaque(_look.backboard));
     DressBoardSquare(board, size);
-    GameObject& rim = Find("Turntable/Hoop/Rim");
+    GameObject& rim = Find("Turntable/Hoop/Model/Rim");
     Paint(rim, ProceduralMesh::Torus(hoop.rimRadius, hoop.rimThickness, 48, 12), Opaque(_look.rim));
     const float bracketLength = hoop.backboardGap + hoop.rimThickness;
-    GameObject& bracket = Part(_engine, "Bracket", Find("Turntable/Hoop"),
+    GameObject& bracket = Part(_engine, "Bracket", Find("Turntable/Hoop/Model"),
                                {0, 0, hoop.rimRadius + bracketLength / 2});
     Paint(bracket, ProceduralMesh::Box({0.12f, 0.025f, bracketLength}), Opaque(_look.rim));
-    auto& net = Find("Turntable/Hoop/Rim/Net").AddComponent<NetRenderer>();
+    auto& net = Find("Turntable/Hoop/Model/Rim/Net").AddComponent<NetRenderer>();
     net.color = Opaque(_look.net);
-    for (const char* part : {"Turntable/Hoop/Pole", "Turntable/Hoop/Arm"}) {
+    for (const char* part : {"Turntable/Hoop/Model/Pole", "Turntable/Hoop/Model/Arm"}) {
       GameObject& steel = Find(part);
       Paint(steel, ProceduralMesh::Box(steel.GetComponent<platform::BoxCollider>()->Size()),
             Opaque(_look.pole));

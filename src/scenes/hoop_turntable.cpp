@@ -24,7 +24,7 @@ constexpr float kDiscMargin = 0.3f;
 constexpr float kEdgeTube = 0.03f;
 
 void DressDisc(platform::Engine& engine, GameObject& turntable, const Content::Court& content) {
-  const GameObject* pole = turntable.FindChild("Hoop/Pole");
+  const GameObject* pole = turntable.FindChild("Hoop/Model/Pole");
   const glm::vec3 centre = turntable.GetTransform().Position();
   float radius = 1.0f;
   if (pole != nullptr) {

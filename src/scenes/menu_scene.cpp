@@ -3,6 +3,7 @@
 #include "core/game_over_menu.h"
 #include "core/menu_button.h"
 #include "core/ui_manager.h"
+#include "economy/game_complete_menu.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/button.h"
@@ -10,10 +11,13 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 #include "scenes/asset_wiring.h"
+#include "scenes/economy_panels.h"
 #include "scenes/game_scene.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
+#include "services/analytics_toggle.h"
 #include "ui/main_menu.h"
 #include "ui/tap_to_play.h"
 
@@ -89,7 +93,7 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   auto& pause = kit.RoundButton("Pause", panel, kTopRight, {-40, -40}, Icon::Pause);
   pause.shortcutKey = platform::Key::P;
   Wire(pause, manager, [](UiManager& ui) { ui.ShowPauseMenu(); });
-  kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60});
+  EconomyPanels::CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
   kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
 
   GameObject& level = kit.Placed("Level", panel, kTop, {520, 130}, {0, -230});
@@ -143,27 +147,29 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   kit.Backdrop(panel);
   kit.Card(panel, {900, 1100});
   kit.Badge(panel, Icon::Trophy, Palette::gold, {0, 550});
-  // The level-complete display names the level; the reward bar and the unlocked object come
-  // with it.
-  kit.Label("Title", panel, {840, 130}, {0, 320}, "LEVEL COMPLETE", 76, Palette::ink);
-  kit.Slot("RewardProgress", panel, kCentre, {780, 220}, {0, 110});
-  kit.Slot("RewardObject", panel, kCentre, {420, 300}, {0, 110});
-  kit.Slot("GetReward", panel, kCentre, {560, 140}, {0, -110});
+  // GameCompleteMenu names the level when the panel opens.
+  // One line for the longest numbers too ("LEVEL 20 COMPLETE").
+  auto& title = kit.Label("Title", panel, {860, 130}, {0, 330}, "LEVEL COMPLETE", 66, Palette::ink);
+  title.wrap = false;
+  // The reward bar, the unlocked object and the reward button, which comes before the next-level
+  // button so that Space and Enter take the reward while it is offered.
+  GameCompleteMenu& menu = EconomyPanels::LevelComplete(kit, panel, title);
   auto& next = kit.PillButton("NextLevel", panel, kButtonSize, {0, -330}, Icon::Play, "NEXT LEVEL",
                               Palette::green);
   next.isDefault = true;
-  // The coins the button pays hang on its corner like a price tag.
-  kit.Slot("Coins", next.Owner(), {1, 1}, {180, 84}, {20, 44});
+  // The coins the button pays hang on its corner like a price tag. The panel's component hears
+  // the button before the menu flow does, so that the coins are paid before the next level loads.
+  EconomyPanels::PaidBy(kit, menu, next);
   Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
 }
 
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1480}, 0);
-  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 740});
-  kit.Label("Title", panel, {840, 120}, {0, 560}, "SETTINGS", 84, Palette::ink);
-  const float rowsEnd = SettingsPanel::Build(kit, root, panel, 480);
+  kit.Card(panel, {900, 1560}, 0);
+  kit.Badge(panel, Icon::Gear, Palette::navy, {0, 780});
+  kit.Label("Title", panel, {840, 120}, {0, 600}, "SETTINGS", 84, Palette::ink);
+  const float rowsEnd = BuildAnalyticsRow(kit, panel, SettingsPanel::Build(kit, root, panel, 520));
   const float backY = rowsEnd - 40 - kButtonSize.y / 2;
   auto& back =
       kit.PillButton("Back", panel, kButtonSize, {0, backY}, Icon::Play, "BACK", Palette::orange);
@@ -173,6 +179,15 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
   Wire(kit.PillButton("Quit", panel, kButtonSize, {0, backY - 200}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
+}
+
+float MenuScene::BuildAnalyticsRow(UiKit& kit, GameObject& panel, float top) {
+  platform::Toggle& toggle =
+      SettingsPanel::AddSwitchRow(kit, panel, "Analytics", "ANALYTICS", Icon::Star, top);
+  auto& analytics = toggle.Owner().Parent()->AddComponent<AnalyticsToggle>();
+  analytics.toggle = &toggle;
+  analytics.offImage = toggle.Owner().FindChild("Track/Off");
+  return top;
 }
 
 void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager) {

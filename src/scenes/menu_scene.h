@@ -16,14 +16,17 @@ class UiManager;
 //   UI                    Canvas, UiManager
 //     MainMenu            MainMenu (level label, tap-to-play prompt)
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
-//       Coins, DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
+//       Coins             the coin balance (EconomyPanels)
+//       DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
 //         Prompt          the panel's main button (Space, Enter)
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
-//     GameCompleteMenu    Title, RewardProgress, RewardObject, GetReward (empty places),
-//                         NextLevel → LoadNextLevel (main; with an empty Coins place)
-//     OptionsMenu         the switches and volume sliders (SettingsPanel),
+//     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
+//                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
+//                         (main; with the coins it pays on its corner)
+//     OptionsMenu         the switches and volume sliders (SettingsPanel), the analytics
+//                         switch (Analytics: Toggle, AnalyticsToggle),
 //                         Back → TurnBackFromOptionsMenu (main, Esc), Quit → QuitGame
 //     PauseMenu           Resume → ResumeGame (main, Esc, P)
 //     LoadingMenu         (inactive)
@@ -44,6 +47,10 @@ class MenuScene {
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  // The analytics switch under the other settings: on, progression events and crash reports
+  // are kept (and uploaded when an address is set); off, nothing is written or sent.
+  // Placed under `top`; returns the y under it.
+  static float BuildAnalyticsRow(UiKit& kit, platform::GameObject& panel, float top);
   static void BuildPauseMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildLoadingMenu(UiKit& kit, platform::GameObject& root);
 };

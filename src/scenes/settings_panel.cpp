@@ -104,6 +104,13 @@ SliderRow VolumeRow(UiKit& kit, GameObject& panel, const char* name, const char*
 
 }  // namespace
 
+platform::Toggle& SettingsPanel::AddSwitchRow(UiKit& kit, GameObject& panel, const char* name,
+                                              const char* text, Icon icon, float& top) {
+  const float y = top - kRowGap - kSwitchRowHeight / 2;
+  top = y - kSwitchRowHeight / 2;
+  return SwitchRow(kit, panel, name, text, icon, y);
+}
+
 float SettingsPanel::Build(UiKit& kit, GameObject& root, GameObject& panel, float top) {
   const AssetWiring wire(root.GetEngine().Assets());
   float y = top - kSwitchRowHeight / 2;

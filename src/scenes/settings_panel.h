@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/render/sprite.h"
 #include "platform/scene/game_object.h"
 
 namespace hoopcraft {
 
 class UiKit;
+
+namespace platform {
+class Toggle;
+}
 
 // The rows of the options panel and the components behind them:
 //
@@ -26,6 +31,10 @@ class SettingsPanel {
 
   static float Build(UiKit& kit, platform::GameObject& root, platform::GameObject& panel,
                      float top);
+  // One more switch row in the same look, under `top` (the y Build returned), which moves under
+  // it. Its "Off" image is for the caller to show while the switch is off.
+  static platform::Toggle& AddSwitchRow(UiKit& kit, platform::GameObject& panel, const char* name,
+                                        const char* text, platform::Icon icon, float& top);
 };
 
 }  // namespace hoopcraft

@@ -172,9 +172,9 @@ TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardW
   EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
   Ok({{"cmd", "key"}, {"key", "escape"}});
   EXPECT_EQ(Value("gameState"), GameState::Paused);
-  // The three switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
+  // The four switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
   // focused one, not the main BACK.
-  for (const bool shift : {false, false, false, false, false, true, false}) {
+  for (const bool shift : {false, false, false, false, false, false, true, false}) {
     Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
   }
   Ok({{"cmd", "key"}, {"key", "enter"}});
@@ -451,22 +451,26 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   EXPECT_EQ(Ok({{"cmd", "object"}, {"path", "Game/Courts/Court9"}}),
             json({{"ok", true}, {"exists", false}}));
 
-  // The game's root comes first; the HUD (and whatever else the scene adds) follows it.
+  // The throwables and the coins come before the game's root, whose balls choose among them;
+  // the game-wide effects, the HUD (and whatever else the scene adds) follow it.
   const json roots = Ok({{"cmd", "tree"}})["children"];
-  ASSERT_GE(roots.size(), 2u);
-  EXPECT_EQ(roots[0],
+  ASSERT_GE(roots.size(), 5u);
+  EXPECT_EQ(roots[0]["name"], "Throwables");
+  EXPECT_EQ(roots[1]["name"], "Economy");
+  EXPECT_EQ(roots[2],
             json({{"name", "Game"}, {"activeSelf", true}, {"active", true}, {"childCount", 1}}));
-  EXPECT_EQ(roots[1]["name"], "HUD");
+  EXPECT_EQ(roots[3]["name"], "Effects");
+  EXPECT_EQ(roots[4]["name"], "HUD");
   const json courts = Ok({{"cmd", "tree"}, {"path", "Game/Courts"}, {"depth", 2}})["children"];
   ASSERT_EQ(courts.size(), 3u);
   EXPECT_EQ(courts[1]["name"], "Court2");
   EXPECT_EQ(courts[1]["active"], false);
   // The court's parts (shooter, camera, ground, hoop on its turntable, shooting areas, ball,
-  // floor markings, defender), then its 7 levels, each with its obstacle rules.
-  EXPECT_EQ(courts[1]["children"].size(), 15u);
+  // floor markings, finger line, defender), then its 7 levels, each with its obstacle rules.
+  EXPECT_EQ(courts[1]["children"].size(), 16u);
   EXPECT_EQ(courts[1]["children"][0]["name"], "Shooter");
-  EXPECT_EQ(courts[1]["children"][7]["name"], "Defender");
-  EXPECT_EQ(courts[1]["children"][8],
+  EXPECT_EQ(courts[1]["children"][8]["name"], "Defender");
+  EXPECT_EQ(courts[1]["children"][9],
             json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 1}}))
       << "its court is off";
 }

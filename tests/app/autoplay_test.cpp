@@ -62,7 +62,7 @@ TEST(AutoplayTest, AtFullSkillTheBotWinsFiveLevelsAndSaysHowEachThrowWent) {
 
 TEST(AutoplayTest, AWeakBotLosesLevelsAndReplaysThemTheSameWayForTheSameSeed) {
   const std::vector<std::string> args = {"--headless", "--autoplay", "--skill", "0.6",
-                                         "--levels",   "3",          "--seed",  "4"};
+                                         "--levels",   "3",          "--seed",  "6"};
   const auto first = RunHoopcraft(args);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_THAT(first.out, HasSubstr("level 1 lost\n"));

@@ -34,7 +34,8 @@ inline std::string ReadAll(const std::filesystem::path& file) {
 }
 
 // `environment` holds NAME=value pairs; HOOPCRAFT_DATA_DIR points into a scratch directory
-// unless given, so that no run touches the real user's data. `input` is the run's standard
+// unless given, so that no run touches the real user's data, and HOOPCRAFT_REMOTE_CONFIG_URL
+// is empty unless given. `input` is the run's standard
 // input (empty: none, so that a run waiting for input ends at once).
 inline ProcessResult RunHoopcraft(const std::vector<std::string>& args,
                                   std::vector<std::string> environment = {},
@@ -46,6 +47,12 @@ inline ProcessResult RunHoopcraft(const std::vector<std::string>& args,
   }
   if (!dataDirGiven)
     environment.push_back("HOOPCRAFT_DATA_DIR=" + (scratch.Path() / "data").string());
+  // A remote configuration set for the person running the tests stays out of them.
+  bool remoteConfigGiven = false;
+  for (const std::string& each : environment) {
+    remoteConfigGiven = remoteConfigGiven || each.starts_with("HOOPCRAFT_REMOTE_CONFIG_URL=");
+  }
+  if (!remoteConfigGiven) environment.push_back("HOOPCRAFT_REMOTE_CONFIG_URL=");
   std::string command = "env";
   for (const std::string& each : environment) command += " " + Quoted(each);
   command += " timeout 60 " + Quoted(HOOPCRAFT_BINARY);

@@ -16,6 +16,7 @@
 #include "platform/input/pointer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/shared/variable.h"
+#include "platform/storage/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -252,6 +253,44 @@ TEST_F(MenuScreenshotTest, TheLoadingPanelCoversEverything) {
   EXPECT_GT(Inside(orange, ball).size(), static_cast<size_t>(ball.Width() * ball.Height() * 0.3f))
       << "the ball, seams and all";
   EXPECT_EQ(Inside(orange, ball).size(), orange.size());
+}
+
+// The volleyball's blue and yellow panels (1f5fbf, f5c518), lit.
+bool IsVolleyballBlue(glm::ivec3 c) {
+  return c.b > 110 && c.b > c.r + 60 && c.b > c.g + 30;
+}
+bool IsVolleyballYellow(glm::ivec3 c) {
+  return c.r > 150 && c.g > 110 && c.b < 60 && c.r - c.g < 70;
+}
+
+TEST_F(MenuScreenshotTest, AFullRewardBarOffersTheRewardAndTheUnlockedBallTurnsInThePanel) {
+  auto& store = *game->GetEngine().Service<platform::PersistentStore>();
+  store.SaveInt("CurrentRewardProgress", 80);
+  State().SetValue(GameState::GameStarted);
+  State().SetValue(GameState::GameComplete);
+  // A second until the panel shows, then a point a frame up to the full bar.
+  game->RunFrames(60 + 25 + 5);
+  ASSERT_TRUE(At("UI/GameCompleteMenu/GetReward").ActiveInHierarchy());
+  const Picture full = Shoot("reward_bar_full.png");
+  ExpectNotBlank(full);
+  const Rect bar = ScreenRectOf("UI/GameCompleteMenu/RewardProgress/Bar");
+  const glm::ivec3 fill = full.At(glm::vec2(bar.Max().x - 12, bar.Center().y));
+  EXPECT_LT(glm::length(glm::vec3(fill - Rgb(0xffc233))), 12.0f) << "the bar is gold to its end";
+
+  Click("UI/GameCompleteMenu/GetReward");
+  game->RunFrames(3);
+  const Picture unlocked = Shoot("reward_unlocked.png");
+  const Rect shown = ScreenRectOf("UI/GameCompleteMenu/RewardObject/Placeholder");
+  const size_t blue = Inside(unlocked.Where(IsVolleyballBlue), shown).size();
+  const size_t yellow = Inside(unlocked.Where(IsVolleyballYellow), shown).size();
+  EXPECT_GT(blue, 500u) << "the volleyball's blue panels, in its place";
+  EXPECT_GT(yellow, 500u) << "and its yellow ones";
+  EXPECT_EQ(unlocked.Where(IsVolleyballBlue).size(), blue) << "nowhere else, not on the court";
+  // It turns: a moment later its panels have moved.
+  game->RunFrames(20);
+  const Picture later = Shoot("reward_unlocked_later.png");
+  EXPECT_NE(Inside(later.Where(IsVolleyballBlue), shown),
+            Inside(unlocked.Where(IsVolleyballBlue), shown));
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST(ReplayTest, WonAndLostLevelsPlayAgainToTheSameEndWithTheBotsLines) {
   bool won = false;
   std::vector<std::string> botLines;
   for (const std::string& line : Lines(played.out)) {
-    if (!line.starts_with("summary")) botLines.push_back(line);
+    // What comes between levels (a summary, an advert closed) is no level's.
+    if (line.starts_with("level ")) botLines.push_back(line);
   }
   std::vector<std::string> replayed;
   for (const std::filesystem::path& file : files) {
@@ -389,6 +390,10 @@ TEST(ReplayConsoleTest, TheConsolesPressesAreRecordedButItsWritesLeaveTheirLevel
   EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
 
   ASSERT_TRUE(Ask(console, R"({"cmd":"click","path":"UI/GameCompleteMenu/NextLevel"})")["ok"]);
+  // The first level finished brings an advert; the player closes it after its countdown.
+  ASSERT_TRUE(Ask(console, R"({"cmd":"ads"})")["showing"]);
+  Ask(console, R"({"cmd":"seconds","s":5})");
+  ASSERT_TRUE(Ask(console, R"({"cmd":"click","path":"HouseAdvert/Close"})")["ok"]);
   ASSERT_TRUE(Ask(console, R"({"cmd":"set","asset":"currentScore","value":40})")["ok"]);
   PlayWithTheConsole(console, game.GetEngine());
   Ask(console, R"({"cmd":"seconds","s":1})");

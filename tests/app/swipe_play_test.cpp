@@ -15,6 +15,7 @@
 #include "input/strength_swipe.h"
 #include "platform/app/runner.h"
 #include "platform/input/pointer.h"
+#include "platform/services/interstitial_ads.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/ui/rect_transform.h"
@@ -91,9 +92,25 @@ class SwipePlayTest : public ::testing::Test {
     runner.Step(2);
   }
 
+  // An advert may come between two levels: the player sits it out and closes it.
+  void CloseAdvertIfShown() {
+    runner.Step();
+    const auto* ads = game.GetEngine().Service<platform::InterstitialAds>();
+    if (ads == nullptr || !ads->IsShowing()) return;
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+          const platform::GameObject* close = game.GetEngine().Find(Bot::kAdvertCloseButton);
+          return close != nullptr && close->ActiveInHierarchy();
+        },
+        10));
+    Tap(Bot::kAdvertCloseButton);
+    EXPECT_FALSE(ads->IsShowing());
+  }
+
   // Taps "tap to play" and plays the level to its end; the results in order.
   std::string PlayLevel(float error = 0) {
     results.clear();
+    CloseAdvertIfShown();
     Tap(Bot::kPlayPrompt);
     EXPECT_EQ(State().Value(), GameState::GameStarted) << "the tap started play";
     for (int throws = 0; throws < 20; ++throws) {

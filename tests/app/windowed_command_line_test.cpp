@@ -109,11 +109,12 @@ TEST(WindowedCommandLineTest, TheWindowOpensAtTheSizeAskedForAndABadSizeIsNamed)
 TEST(WindowedCommandLineTest, TheWindowedGameRunsFramesAndSummarisesLikeTheHeadlessOne) {
   testing::TempDir dir;
   const auto data = dir.Path() / "data";
-  const auto result = RunHoopcraft({"--frames", "20", "--data-dir", data.string()}, kOffscreen);
+  // Past the splash (about 4 s), into the first level.
+  const auto result = RunHoopcraft({"--frames", "270", "--data-dir", data.string()}, kOffscreen);
   if (NoGlHere(result)) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
   const nlohmann::json summary = nlohmann::json::parse(result.out);
-  EXPECT_EQ(summary["frames"], 20);
+  EXPECT_EQ(summary["frames"], 270);
   EXPECT_EQ(summary["gameState"], "Init");
   const std::string log = testing::ReadAll(data / "hoopcraft.log");
   EXPECT_THAT(log, HasSubstr("[info] window 432x768 on offscreen"));

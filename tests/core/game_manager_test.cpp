@@ -548,7 +548,8 @@ TEST(GameManagerLifetimeTest, DestroyingTheManagerUnregistersItsShotHandlersAndE
   auto& onShoot = assets.Get<platform::EventChannel<platform::GameObject*>>("onShoot");
   auto& onScored = assets.Get<platform::EventChannel<platform::GameObject*>>("onScoredTheShot");
   ASSERT_EQ(onShoot.HandlerCount(), 1u);
-  ASSERT_EQ(onScored.HandlerCount(), 3u) << "the manager, the court's shooter and the active level";
+  ASSERT_EQ(onScored.HandlerCount(), 4u)
+      << "the manager, the court's shooter and camera, and the active level";
 
   world.engine.DestroyNow(*world.engine.Find("Game"));
   EXPECT_EQ(onShoot.HandlerCount(), 0u);

@@ -82,7 +82,8 @@ TEST_F(SoundManagerTest, EachEventPlaysItsSound) {
          w.State().SetValue(GameState::GameStarted);
          w.State().SetValue(GameState::GameComplete);
        },
-       {}},
+       // The court's confetti cheers; the sound manager adds nothing.
+       {"play confettiCheer"}},
   };
   for (const auto& each : cases) {
     // Every clip before has ended: what is heard is only this event's sound.

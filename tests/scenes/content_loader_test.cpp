@@ -141,7 +141,8 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
         "courts[0].levels[0].maxFailedBasketCount: 4294967296 must be from 0 to 100 misses"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
-       {"court: unknown key (known here: courts, shooter, assets, blockRuleSets)",
+       {"court: unknown key (known here: courts, shooter, effects, services, assets, "
+        "blockRuleSets, throwables, coins)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount, blockRuleSets)"}},
       {"key given twice",
@@ -175,7 +176,8 @@ TEST(ContentLoaderTest, ReadsACourtsShapeAndTheShootersTuning) {
       "shootingAreas": [{"center": [1, 0.9, 3], "size": [2, 1.8, 1]}],
       "ball": {"radius": 0.11, "mass": 0.5, "bounciness": 0.5}}],
     "shooter": {"waitBeforeNextShoot": 1, "waitCameraShake": false,
-                "shootingHeightOffset": [0.6, 1.5], "ballCountToInteractWithNet": 2}
+                "shootingHeightOffset": [0.6, 1.5], "ballCountToInteractWithNet": 2},
+    "effects": {"fingerLinePoints": 30}
   })");
   ASSERT_THAT(result.faults, IsEmpty());
   const Content::Court& court = result.content.courts.at(0);
@@ -195,6 +197,11 @@ TEST(ContentLoaderTest, ReadsACourtsShapeAndTheShootersTuning) {
   EXPECT_EQ(shooter.shootingHeightOffset, glm::vec2(0.6f, 1.5f));
   EXPECT_EQ(shooter.ballCountToInteractWithNet, 2);
   EXPECT_EQ(shooter.stayInRangePercentage, 25.0f);
+  EXPECT_EQ(result.content.effects.fingerLinePoints, 30);
+  EXPECT_EQ(ContentLoader::Parse(R"({"courts": [{"name": "A", "levels": [{}]}]})")
+                .content.effects.fingerLinePoints,
+            120)
+      << "the finger line's standard cap";
 }
 
 TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
@@ -253,6 +260,14 @@ TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
         "shooter.ballCountToInteractWithNet: -3 must be from 0 to 10 balls",
         "shooter.stayInRangePercentage: 0 must be from 1 to 100 percent",
         "shooter.shootingHeightOffset: must be a list of 2 numbers [x, y], not [1]"}},
+      {"effects' tuning",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "effects": {"fingerLinePoints": 1,
+           "rain": true}})",
+       {"effects.rain: unknown key (known here: fingerLinePoints)",
+        "effects.fingerLinePoints: 1 must be from 2 to 10000 points"}},
+      {"effects' tuning of the wrong kind",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "effects": {"fingerLinePoints": 2.5}})",
+       {"effects.fingerLinePoints: must be a whole number, not 2.5"}},
   };
   for (const FaultCase& each : cases) {
     SCOPED_TRACE(each.name);
@@ -442,8 +457,8 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       result.faults,
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
-              "…: unknown key (known here: name, ambience, look, hoop, shootingAreas, ball, "
-              "levels, defender, turningHoop)",
+              "…: unknown key (known here: coinPosition, name, ambience, look, hoop, "
+              "shootingAreas, ball, levels, defender, turningHoop, bombs)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));

@@ -92,7 +92,7 @@ TEST_F(CourtScreenshotTest, TheBallTheBoardTheFloorAndTheSkyShowInTheCourtsColou
     const glm::vec3 ball = shooter->LastPlacedBall()->GetTransform().Position();
     EXPECT_TRUE(Like(picture.At(ScreenOf(ball)), court.look.ball, 120)) << "the ball";
     const glm::vec3 board = world->Zone(static_cast<int>(z))
-                                ->FindChild("Turntable/Hoop/Backboard")
+                                ->FindChild("Turntable/Hoop/Model/Backboard")
                                 ->GetTransform()
                                 .Position();
     EXPECT_TRUE(

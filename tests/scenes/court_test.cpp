@@ -46,8 +46,8 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
     const char* path;
     const char* tag;
   } parts[] = {{"Ground", "Ground"},
-               {"Turntable/Hoop/Backboard", "Backboard"},
-               {"Turntable/Hoop/Rim", "Rim"},
+               {"Turntable/Hoop/Model/Backboard", "Backboard"},
+               {"Turntable/Hoop/Model/Rim", "Rim"},
                {"Turntable/Hoop/ScoreCheckTop", "ScoreCheck/Top"},
                {"Turntable/Hoop/ScoreCheckBottom", "ScoreCheck/Bottom"},
                {"Camera", "MainCamera"}};
@@ -61,7 +61,7 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
       ASSERT_NE(found, nullptr) << z << ": " << part.path;
       EXPECT_EQ(found->Tag(), part.tag) << z << ": " << part.path;
     }
-    EXPECT_NE(court->FindChild("Turntable/Hoop/Rim/Net")->GetComponent<platform::ClothNet>(),
+    EXPECT_NE(court->FindChild("Turntable/Hoop/Model/Rim/Net")->GetComponent<platform::ClothNet>(),
               nullptr);
     EXPECT_TRUE(court->FindChild("Turntable/Hoop/ScoreCheckTop")
                     ->GetComponent<platform::Collider>()
@@ -76,10 +76,9 @@ TEST(CourtTest, EveryCourtHasTheSameTaggedPartsWithTheShooterBeforeTheLevels) {
   }
   // Only the court in play is in the scene: its net in the list, its ball to be thrown.
   auto& nets = world.engine.Assets().Get<platform::ValueList<platform::ClothNet*>>("netsList");
-  EXPECT_THAT(
-      nets.Items(),
-      ElementsAre(
-          world.Zone(1)->FindChild("Turntable/Hoop/Rim/Net")->GetComponent<platform::ClothNet>()));
+  EXPECT_THAT(nets.Items(), ElementsAre(world.Zone(1)
+                                            ->FindChild("Turntable/Hoop/Model/Rim/Net")
+                                            ->GetComponent<platform::ClothNet>()));
   EXPECT_EQ(world.Var<platform::ObjectRef>("shootingObject").Value().Get(),
             world.Zone(1)->FindChild("Ball"));
   EXPECT_EQ(Shooter::Active(world.engine), world.Zone(1)->Child(0).GetComponent<Shooter>());

@@ -136,8 +136,7 @@ TEST_F(MenuSceneTest, EveryButtonAndPlaceHasItsPathAndNamesAreUniqueAmongSibling
 
 TEST_F(MenuSceneTest, ThePlacesForLaterDisplaysAreEmpty) {
   for (const char* path :
-       {"UI/MainMenu/Coins", "UI/MainMenu/DailyGift", "UI/MainMenu/BasketProgress",
-        "UI/MainMenu/MissesLeft", "UI/GameCompleteMenu/RewardProgress"}) {
+       {"UI/MainMenu/DailyGift", "UI/MainMenu/BasketProgress", "UI/MainMenu/MissesLeft"}) {
     GameObject& place = At(path);
     EXPECT_EQ(place.ChildCount(), 0u) << path;
     EXPECT_EQ(place.Components().size(), 1u) << path << " holds only its rectangle";

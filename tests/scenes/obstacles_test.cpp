@@ -155,22 +155,22 @@ TEST_F(CourtObstaclesTest, TheHoopStandTurnsAsOneOnItsTurntableAndItsBoardIsItsH
   EXPECT_FALSE(hoop->IsBlocking());
   EXPECT_NEAR(turntable.GetTransform().EulerAngles().y, 180, 0.01f) << "its resting angle";
   const glm::vec3 ring = content.hoop.position;
-  const glm::vec3 board = Find("Turntable/Hoop/Backboard").GetTransform().Position();
+  const glm::vec3 board = Find("Turntable/Hoop/Model/Backboard").GetTransform().Position();
   EXPECT_GT(board.z, ring.z) << "at rest the board stands behind the ring";
   EXPECT_EQ(turntable.GetComponentInChildren<platform::BoxCollider>(true),
-            Find("Turntable/Hoop/Backboard").GetComponent<platform::BoxCollider>());
+            Find("Turntable/Hoop/Model/Backboard").GetComponent<platform::BoxCollider>());
 
   hoop->SetActionSettings(1, 1);
   hoop->StartBlocking();
   world.runner.RunSeconds(0.5);  // between the half turns
-  const GameObject& turned = Find("Turntable/Hoop/Backboard");
+  const GameObject& turned = Find("Turntable/Hoop/Model/Backboard");
   EXPECT_LT(turned.GetTransform().Position().z, ring.z) << "the board faces the shooter";
   const platform::Bounds bounds = turned.GetComponent<platform::BoxCollider>()->WorldBounds();
   EXPECT_LT(bounds.max.z, ring.z) << "and its collider went with it";
-  EXPECT_NEAR(Find("Turntable/Hoop/Rim").GetTransform().Position().z, ring.z, 1e-4f)
+  EXPECT_NEAR(Find("Turntable/Hoop/Model/Rim").GetTransform().Position().z, ring.z, 1e-4f)
       << "the ring turns in place";
   world.runner.RunSeconds(0.7);
-  EXPECT_GT(Find("Turntable/Hoop/Backboard").GetTransform().Position().z, ring.z);
+  EXPECT_GT(Find("Turntable/Hoop/Model/Backboard").GetTransform().Position().z, ring.z);
 }
 
 TEST_F(CourtObstaclesTest, EachLevelRunsItsRuleSetsAgainstTheLevelCountersWithTheCourtsBlockers) {

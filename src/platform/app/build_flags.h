@@ -9,4 +9,11 @@ inline constexpr bool kDevelopmentBuild = false;
 inline constexpr bool kDevelopmentBuild = true;
 #endif
 
+// A build for OpenGL ES (a phone, the browser): it always runs in the low-graphics mode.
+#if defined(__EMSCRIPTEN__) || defined(HOOPCRAFT_GLES)
+inline constexpr bool kGlesBuild = true;
+#else
+inline constexpr bool kGlesBuild = false;
+#endif
+
 }  // namespace hoopcraft::platform

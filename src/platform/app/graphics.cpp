@@ -15,6 +15,7 @@ namespace hoopcraft::platform {
 
 Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
   Graphics graphics;
+  engine.SetService(std::make_unique<GraphicsSettings>(options.lowGraphics || kGlesBuild));
   // The window goes in first so that it is destroyed last: the GL objects need its context.
   if (options.headless) {
     graphics.renderer =

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/app/build_flags.h"
 #include "platform/app/engine.h"
 #include "platform/app/window.h"
 #include "platform/render/renderer.h"
@@ -14,9 +15,22 @@ class UiInput;
 
 struct GraphicsOptions {
   bool headless = false;
+  // The low-graphics mode (--graphics low, and every GLES build): what costs the most for the
+  // least to see, the bloom, is left out.
+  bool lowGraphics = kGlesBuild;
   WindowOptions window;
   // The screen a headless run lays its UI out on.
   glm::ivec2 headlessScreen = Renderer::kHeadlessScreen;
+};
+
+// The graphics mode the run chose, for the components that adapt to it (an engine service).
+class GraphicsSettings : public EngineService {
+ public:
+  explicit GraphicsSettings(bool low) : _low(low) {}
+  bool LowGraphics() const { return _low; }
+
+ private:
+  bool _low;
 };
 
 // What InstallGraphics put in place; all of it is also reachable as engine services.
@@ -28,10 +42,10 @@ struct Graphics {
   UiInput* ui = nullptr;
 };
 
-// Installs the drawing services: the window and the GL renderer (or, headless, the null
-// renderer), the input's link to them (and a Pointer and a Keyboard, when none is installed
-// yet), the fonts, the scene renderer (drawing in the Render phase), the UI's input routing,
-// its keyboard focus and its painter.
+// Installs the drawing services: the graphics settings, the window and the GL renderer (or,
+// headless, the null renderer), the input's link to them (and a Pointer and a Keyboard, when
+// none is installed yet), the fonts, the scene renderer (drawing in the Render phase), the UI's
+// input routing, its keyboard focus and its painter.
 // Throws DisplayError when a window is wanted but cannot be opened. A windowed game then runs
 // its frames with WindowedRunner, which pumps the window's events.
 Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options);

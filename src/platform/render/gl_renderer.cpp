@@ -8,6 +8,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/app/window.h"
+#include "platform/render/gl_bloom_pass.h"
+#include "platform/render/gl_particle_pass.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -137,6 +139,8 @@ struct GlRenderer::GpuTexture {
 GlRenderer::GlRenderer(Window& window) : _window(window) {
   _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   _quadProgram = std::make_unique<GlProgram>("quad", kQuadVertex, kQuadFragment);
+  _particles = std::make_unique<GlParticlePass>();
+  _bloom = std::make_unique<GlBloomPass>(window.MsaaSamples());
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -167,6 +171,8 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
 }
 
 GlRenderer::~GlRenderer() {
+  _particles.reset();
+  _bloom.reset();
   _meshes.clear();
   _textures.clear();
   glDeleteTextures(1, &_whiteTexture);
@@ -294,6 +300,8 @@ void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
 void GlRenderer::Render(const RenderFrame& frame) {
   _drawCalls = 0;
   _drawnSize = ScreenSize();
+  const bool glow = frame.hasCamera && frame.bloom.active;
+  if (glow) _bloom->Begin(_drawnSize);
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
   glDepthMask(GL_TRUE);
@@ -331,8 +339,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
     DrawMeshes(frame.transparentMeshes);
     glDisable(GL_CULL_FACE);
     DrawQuads(frame.world, viewProjection);
+    _drawCalls +=
+        _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(frame.worldOnTop, viewProjection);
     glDepthMask(GL_TRUE);
   }
+  if (glow) _drawCalls += _bloom->Finish(frame.bloom);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -340,11 +353,45 @@ void GlRenderer::Render(const RenderFrame& frame) {
   const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.screenSize.x),
                                       static_cast<float>(frame.screenSize.y), 0.0f, -1.0f, 1.0f);
   DrawQuads(frame.overlay, pixels);
+  DrawOverlayMeshes(frame);
   glBindVertexArray(0);
   if (++_framesSinceRelease >= 120) {
     _framesSinceRelease = 0;
     ReleaseUnused();
   }
+}
+
+void GlRenderer::DrawOverlayMeshes(const RenderFrame& frame) {
+  if (frame.overlayMeshes.empty()) return;
+  // Screen pixels, y down, with z away from the viewer up to this far either side of the screen.
+  constexpr float kDepth = 10000;
+  const glm::vec2 size(frame.screenSize);
+  const glm::mat4 pixels = glm::ortho(0.0f, size.x, size.y, 0.0f, kDepth, -kDepth);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  // These matrices may mirror (y runs down the screen): both faces are drawn, and depth keeps
+  // the near ones.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  const GlProgram& program = *_meshProgram;
+  glUseProgram(program.Id());
+  const Lighting& light = frame.lighting;
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
+  const glm::vec3 fromUpperLeftFront = glm::normalize(glm::vec3(0.45f, 0.7f, 0.55f));
+  glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(fromUpperLeftFront));
+  const glm::vec3 lightColor = light.color * light.intensity;
+  glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  // The shader takes +y for the sky; here +y is down the screen.
+  glUniform3fv(program.Uniform("uAmbientSky"), 1, glm::value_ptr(light.ambientGround));
+  glUniform3fv(program.Uniform("uAmbientGround"), 1, glm::value_ptr(light.ambientSky));
+  const glm::vec3 viewer(size.x / 2, size.y / 2, -kDepth);
+  glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(viewer));
+  glUniform3fv(program.Uniform("uFog"), 1, glm::value_ptr(glm::vec3(0)));
+  DrawMeshes(frame.overlayMeshes);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
 }
 
 std::optional<Bitmap> GlRenderer::ReadPixels() {

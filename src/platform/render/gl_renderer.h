@@ -8,11 +8,15 @@
 
 namespace hoopcraft::platform {
 
+class GlBloomPass;
+class GlParticlePass;
 class Window;
 
 // The OpenGL 3.3 core renderer: one lit shader for meshes, one shader for every quad (UI,
-// sprites, text, lines, trails), quads batched by texture. Meshes and textures are uploaded
-// on first use and again when their version changes; those no longer alive are released.
+// sprites, text, lines, trails), quads batched by texture, instanced particles
+// (GlParticlePass), and bloom over the 3D scene when the frame asks for it (GlBloomPass). Meshes
+// and textures are uploaded on first use and again when their version changes; those no longer
+// alive are released.
 class GlRenderer : public Renderer {
  public:
   // Needs the window's context current; throws std::runtime_error when a shader fails.
@@ -34,6 +38,7 @@ class GlRenderer : public Renderer {
 
   void DrawMeshes(const std::vector<MeshDraw>& draws);
   void DrawQuads(const QuadLayer& layer, const glm::mat4& transform);
+  void DrawOverlayMeshes(const RenderFrame& frame);
   const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   unsigned TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
   void ReleaseUnused();
@@ -41,6 +46,8 @@ class GlRenderer : public Renderer {
   Window& _window;
   std::unique_ptr<GlProgram> _meshProgram;
   std::unique_ptr<GlProgram> _quadProgram;
+  std::unique_ptr<GlParticlePass> _particles;
+  std::unique_ptr<GlBloomPass> _bloom;
   unsigned _quadVao = 0;
   unsigned _quadVbo = 0;
   unsigned _quadIbo = 0;

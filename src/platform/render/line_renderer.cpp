@@ -13,7 +13,7 @@ void LineRenderer::Draw(DrawContext& context) const {
     for (glm::vec3& point : world) point = glm::vec3(toWorld * glm::vec4(point, 1));
   }
   Ribbon::Add(
-      context.frame.world, context.camera, world,
+      drawOnTop ? context.frame.worldOnTop : context.frame.world, context.camera, world,
       [this](float t) { return glm::mix(startWidth, endWidth, t); },
       [this](float t) { return glm::mix(startColor, endColor, t); });
 }

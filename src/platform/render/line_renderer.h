@@ -17,6 +17,8 @@ class LineRenderer : public ComponentOf<LineRenderer, Drawable> {
   glm::vec4 startColor{1};
   glm::vec4 endColor{1};
   bool useWorldSpace = true;
+  // Drawn over the whole scene instead of hidden by what stands in front of it.
+  bool drawOnTop = false;
 
   void AddPoint(const glm::vec3& point) { points.push_back(point); }
   void SetWidth(float width) { startWidth = endWidth = width; }

@@ -188,4 +188,70 @@ std::shared_ptr<Mesh> ProceduralMesh::Plane(glm::vec2 size) {
   return builder.Finish();
 }
 
+std::shared_ptr<Mesh> ProceduralMesh::SpherePatch(float radius, float fromLongitude,
+                                                  float toLongitude, float fromPolar, float toPolar,
+                                                  int segments, int rings) {
+  segments = std::max(segments, 1);
+  rings = std::max(rings, 1);
+  Builder builder;
+  for (int ring = 0; ring <= rings; ++ring) {
+    const float theta = glm::mix(fromPolar, toPolar, static_cast<float>(ring) / rings);
+    for (int i = 0; i <= segments; ++i) {
+      const glm::vec3 around =
+          OnCircle(glm::mix(fromLongitude, toLongitude, static_cast<float>(i) / segments));
+      const glm::vec3 normal(around.x * std::sin(theta), std::cos(theta),
+                             around.z * std::sin(theta));
+      builder.Vertex(normal * radius, normal);
+    }
+  }
+  builder.Grid(0, segments, rings);
+  return builder.Finish();
+}
+
+std::shared_ptr<Mesh> ProceduralMesh::Tube(const std::vector<glm::vec3>& path, float radius,
+                                           int sides, bool closed) {
+  sides = std::max(sides, 3);
+  Builder builder;
+  const size_t count = path.size();
+  if (count < 2) return builder.Finish();
+  // Each ring faces along the path; its first side keeps as close as it can to the last ring's,
+  // so that the tube does not twist.
+  glm::vec3 side(0);
+  const size_t rings = closed ? count + 1 : count;
+  for (size_t k = 0; k < rings; ++k) {
+    const glm::vec3& here = path[k % count];
+    const glm::vec3 ahead = path[closed ? (k + 1) % count : std::min(k + 1, count - 1)];
+    const glm::vec3 behind = path[closed ? (k + count - 1) % count : (k == 0 ? 0 : k - 1)];
+    const glm::vec3 along = glm::normalize(ahead - behind);
+    if (k == 0) {
+      side = glm::cross(along, std::fabs(along.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+    }
+    side = glm::normalize(side - along * glm::dot(side, along));
+    const glm::vec3 other = glm::cross(along, side);
+    for (int j = 0; j <= sides; ++j) {
+      const float angle = 2 * kPi * static_cast<float>(j) / sides;
+      const glm::vec3 normal = side * std::cos(angle) + other * std::sin(angle);
+      builder.Vertex(here + normal * radius, normal);
+    }
+  }
+  builder.Grid(0, sides, static_cast<int>(rings) - 1);
+  return builder.Finish();
+}
+
+std::shared_ptr<Mesh> ProceduralMesh::Combine(
+    const std::vector<std::pair<std::shared_ptr<const Mesh>, glm::mat4>>& parts) {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  for (const auto& [mesh, matrix] : parts) {
+    const auto first = static_cast<uint32_t>(vertices.size());
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(matrix)));
+    for (const MeshVertex& vertex : mesh->Vertices()) {
+      vertices.push_back({glm::vec3(matrix * glm::vec4(vertex.position, 1)),
+                          glm::normalize(normals * vertex.normal)});
+    }
+    for (const uint32_t index : mesh->Indices()) indices.push_back(first + index);
+  }
+  return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
 }  // namespace hoopcraft::platform

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/render/mesh.h"
 
@@ -22,6 +24,20 @@ class ProceduralMesh {
                                        int rings = 16);
   // Faces +y; `size` spans x and z.
   static std::shared_ptr<Mesh> Plane(glm::vec2 size = glm::vec2(1));
+
+  // The part of a sphere between two longitudes (radians about +y, from +x towards +z) and two
+  // polar angles (radians from +y): a ball's panel, stripe or cap.
+  static std::shared_ptr<Mesh> SpherePatch(float radius, float fromLongitude, float toLongitude,
+                                           float fromPolar, float toPolar, int segments = 12,
+                                           int rings = 16);
+  // A round tube through the points of `path` (at least two), open at its ends unless `closed`
+  // joins the last point back to the first: a seam, a fuse.
+  static std::shared_ptr<Mesh> Tube(const std::vector<glm::vec3>& path, float radius, int sides = 8,
+                                    bool closed = false);
+  // One mesh of several, each moved by its matrix first (none may mirror): shapes that share a
+  // colour.
+  static std::shared_ptr<Mesh> Combine(
+      const std::vector<std::pair<std::shared_ptr<const Mesh>, glm::mat4>>& parts);
 };
 
 }  // namespace hoopcraft::platform

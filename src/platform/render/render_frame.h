@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/bloom.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particle_batch.h"
 #include "platform/render/quad_layer.h"
 
 namespace hoopcraft::platform {
@@ -34,8 +36,10 @@ struct Lighting {
 };
 
 // Everything one frame draws, in the order it is drawn: opaque meshes, then see-through ones
-// from far to near, then world quads (sprites, lines, trails, 3D text) from far to near, all
-// through the camera; then the overlay (the UI) in screen pixels, origin upper left, y down.
+// from far to near, then world quads (sprites, lines, trails, 3D text) from far to near, then
+// particles, emitter by emitter from far to near, then the world quads drawn over everything
+// (`worldOnTop`), all through the camera; then the overlay (the UI) in screen pixels, origin
+// upper left, y down.
 struct RenderFrame {
   glm::ivec2 screenSize{0};
   glm::vec4 clearColor{0, 0, 0, 1};
@@ -44,17 +48,29 @@ struct RenderFrame {
   glm::mat4 projection{1};  // GL eye → clip space
   glm::vec3 cameraPosition{0};
   Lighting lighting;
+  // Over the 3D scene, under the overlay; off unless the scene's post-processing asks for it.
+  Bloom bloom{.active = false};
   std::vector<MeshDraw> opaqueMeshes;
   std::vector<MeshDraw> transparentMeshes;
   QuadLayer world;
+  ParticleLayer particles;
+  QuadLayer worldOnTop;
   QuadLayer overlay;
+  // Solid things held up in the UI, drawn over it: their matrices map into screen pixels
+  // (origin upper left, y down) with z running away from the viewer, and they are lit from the
+  // upper left, in front.
+  std::vector<MeshDraw> overlayMeshes;
 
   void Clear() {
     hasCamera = false;
+    bloom.active = false;
     opaqueMeshes.clear();
     transparentMeshes.clear();
     world.Clear();
+    particles.Clear();
+    worldOnTop.Clear();
     overlay.Clear();
+    overlayMeshes.clear();
   }
 };
 

@@ -5,17 +5,27 @@
 
 #include "platform/render/directional_light.h"
 #include "platform/render/png_writer.h"
+#include "platform/render/post_process_volume.h"
 #include "platform/scene/game_object.h"
 
 namespace hoopcraft::platform {
 namespace {
 
-const DirectionalLight* FindLight(const GameObject& object) {
+// The first active component of a kind, depth first.
+template <class T>
+const T* FindActive(const GameObject& object) {
   if (!object.ActiveInHierarchy()) return nullptr;
-  if (auto* light = object.GetComponent<DirectionalLight>(); light && light->IsActive())
-    return light;
+  if (auto* found = object.GetComponent<T>(); found && found->IsActive()) return found;
   for (const auto& child : object.Children()) {
-    if (const DirectionalLight* found = FindLight(*child)) return found;
+    if (const T* found = FindActive<T>(*child)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+const T* FindActiveInScene(const Engine& engine) {
+  for (const auto& root : engine.Roots()) {
+    if (const T* found = FindActive<T>(*root)) return found;
   }
   return nullptr;
 }
@@ -40,6 +50,14 @@ const IconAtlas& SceneRenderer::Icons() {
   return *_icons;
 }
 
+Subscription SceneRenderer::ExcludeFromView(std::function<bool(const GameObject&)> drawnElsewhere) {
+  const uint64_t id = ++_lastExclusion;
+  _exclusions.emplace_back(id, std::move(drawnElsewhere));
+  return Subscription([this, id] {
+    std::erase_if(_exclusions, [id](const auto& exclusion) { return exclusion.first == id; });
+  });
+}
+
 void SceneRenderer::RequestScreenshot(std::string path, int afterFrames, ScreenshotDone done) {
   if (_screenshot)
     Report(*_screenshot, {false, _screenshot->path, "superseded by a newer request"});
@@ -49,6 +67,9 @@ void SceneRenderer::RequestScreenshot(std::string path, int afterFrames, Screens
 
 void SceneRenderer::Collect(const GameObject& object, std::vector<const Drawable*>& out) const {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  for (const auto& [id, drawnElsewhere] : _exclusions) {
+    if (drawnElsewhere(object)) return;
+  }
   for (const auto& component : object.Components()) {
     if (const auto* drawable = dynamic_cast<const Drawable*>(component.get());
         drawable && drawable->enabled && drawable->IsActive()) {
@@ -62,13 +83,14 @@ void SceneRenderer::Build(RenderFrame& frame) {
   frame.Clear();
   frame.screenSize = _renderer.ScreenSize();
   frame.lighting = _lighting;
-  for (const auto& root : _engine.Roots()) {
-    if (const DirectionalLight* light = FindLight(*root)) {
-      frame.lighting.direction = light->GetTransform().Forward();
-      frame.lighting.color = light->color;
-      frame.lighting.intensity = light->intensity;
-      break;
-    }
+  if (const auto* light = FindActiveInScene<DirectionalLight>(_engine)) {
+    frame.lighting.direction = light->GetTransform().Forward();
+    frame.lighting.color = light->color;
+    frame.lighting.intensity = light->intensity;
+  }
+  if (const auto* volume = FindActiveInScene<PostProcessVolume>(_engine);
+      volume && volume->profile) {
+    frame.bloom = volume->profile->bloom;
   }
   const DrawResources resources{_fonts, &Icons()};
   if (const Camera* camera = Camera::Main(_engine)) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/engine.h"
 #include "platform/render/drawable.h"
@@ -36,6 +38,9 @@ class SceneRenderer : public EngineService {
   Lighting& DefaultLighting() { return _lighting; }
   // Overlays draw in the order they were added, over the 3D scene.
   [[nodiscard]] Subscription AddOverlay(Overlay overlay);
+  // Objects for which `drawnElsewhere` holds are left out of the 3D view with everything under
+  // them: an overlay draws them (the UI's trees, say, with the solid things shown in panels).
+  [[nodiscard]] Subscription ExcludeFromView(std::function<bool(const GameObject&)> drawnElsewhere);
 
   // Writes the back buffer of the `afterFrames`-th frame drawn from now (1: the next one) to a
   // PNG at `path`. The result is logged, recorded (kind "screenshot") and handed to `done`. A
@@ -66,6 +71,8 @@ class SceneRenderer : public EngineService {
   Lighting _lighting;
   std::unique_ptr<IconAtlas> _icons;
   Signal<RenderFrame&, const DrawResources&> _overlays;
+  std::vector<std::pair<uint64_t, std::function<bool(const GameObject&)>>> _exclusions;
+  uint64_t _lastExclusion = 0;
   RenderFrame _frame;
   std::unique_ptr<PendingShot> _screenshot;
   Subscription _renderPhase;

@@ -47,12 +47,25 @@ void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   _impl->database->Write({&row, 1});
 }
 
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
+  return _impl->database->LoadString(key);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  const StoreDatabase::Row row{key, StoreValueType::String, 0, value};
+  _impl->database->Write({&row, 1});
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
   _impl->database->DeleteKey(key);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
   return _impl->database->HasKey(key);
+}
+
+std::optional<StoreValueType> PreferenceStore::TypeOf(std::string_view key) {
+  return _impl->database->TypeOf(key);
 }
 
 const std::optional<std::filesystem::path>& PreferenceStore::SetAsidePath() const {

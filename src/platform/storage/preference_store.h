@@ -4,16 +4,20 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/app/engine.h"
 #include "platform/storage/store_options.h"
 #include "platform/storage/store_snapshot.h"
+#include "platform/storage/store_value_type.h"
 
 namespace hoopcraft::platform {
 
-// The platform's small preference store (prefs.db): integers only, with the same durability
-// and corruption handling as the persistent store.
+// The platform's small preference store (prefs.db), with the same durability and corruption
+// handling as the persistent store. The game keeps integers here; the engine's services also
+// keep a few texts of their own (the remote configuration they fetched, the analytics install
+// id) under keys that begin with their name.
 class PreferenceStore : public EngineService {
  public:
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log);
@@ -27,8 +31,12 @@ class PreferenceStore : public EngineService {
 
   int32_t GetInt(std::string_view key, int32_t fallback);
   void SetInt(std::string_view key, int32_t value);
+  std::optional<std::string> GetString(std::string_view key);
+  void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   bool HasKey(std::string_view key);
+  // The type the key was saved with; empty when absent.
+  std::optional<StoreValueType> TypeOf(std::string_view key);
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/render/drawable.h"
 #include "platform/render/quad_layer.h"
+#include "platform/render/render_frame.h"
 #include "platform/scene/component.h"
 #include "platform/ui/ui_walk.h"
 
@@ -13,6 +15,9 @@ struct UiPaintContext {
   QuadLayer& layer;
   const UiElement& element;
   const DrawResources& resources;
+  // Solid things drawn over the UI (see RenderFrame::overlayMeshes); nullptr when the painter
+  // takes none.
+  std::vector<MeshDraw>* meshes = nullptr;
 
   // A graphic's colour as drawn here: tinted by the controls above it and faded by the groups.
   glm::vec4 Shade(glm::vec4 color) const {

@@ -21,6 +21,7 @@ class UiPainter : public EngineService {
 
  private:
   Subscription _overlay;
+  Subscription _excluded;
 };
 
 }  // namespace hoopcraft::platform
