@@ -40,6 +40,9 @@ void CheckCourt(const Content::Court& court) {
   if (court.hoop.rimRadius <= court.ball.radius + court.hoop.rimThickness) {
     Broken("the ball fits through the ring", court.name);
   }
+  if (CourtLayout::TapPositions(court).empty()) {
+    Broken("every court has a tap-mode position", court.name);
+  }
   const CourtLayout::CameraPose camera = CourtLayout::Camera(court, 60.0f, 9.0f / 16.0f);
   if (!Finite(camera.position) || !Finite(CourtLayout::TargetPoint(court))) {
     Broken("a court's camera and target are finite", court.name);

@@ -521,7 +521,7 @@ json AutomationConsole::HandleEvents(const AutomationRequest& request) {
 json AutomationConsole::HandleAim(const AutomationRequest& /*request*/) {
   const ShotAdvisor* advisor = _game.GetShotAdvisor();
   const std::optional<AimAdvice> advice = advisor ? advisor->Aim() : std::nullopt;
-  if (!advice) throw AutomationError("no ball is waiting");
+  if (!advice) throw AutomationError(advisor ? advisor->WhyNoAim() : "no ball is waiting");
   if (const auto* swipe = std::get_if<AimAdvice::Swipe>(&advice->input)) {
     return {{"mode", "swipe"},
             {"strength", JsonValues::Vec2(swipe->strength)},
@@ -529,8 +529,8 @@ json AutomationConsole::HandleAim(const AutomationRequest& /*request*/) {
             {"to", JsonValues::Vec2(swipe->to)},
             {"s", JsonValues::Float(swipe->seconds)}};
   }
-  return {{"mode", "tap"},
-          {"power", JsonValues::Float(std::get<AimAdvice::Tap>(advice->input).power)}};
+  const auto& tap = std::get<AimAdvice::Tap>(advice->input);
+  return {{"mode", "tap"}, {"power", JsonValues::Float(tap.power)}, {"frames", tap.frames}};
 }
 
 json AutomationConsole::HandleApp(const AutomationRequest& request) {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "app/swipe_shot_advisor.h"
 #include "blockers/hoop_blocker.h"
 #include "blockers/human_blocker.h"
 #include "core/constants/game_state.h"
+#include "core/constants/play_mode.h"
 #include "core/percentage.h"
 #include "economy/game_complete_menu.h"
 #include "input/power_bar.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "shooting/shooter.h"
+#include "shooting/shooter_v3.h"
 
 namespace hoopcraft {
 
@@ -46,13 +49,21 @@ constexpr double kLookAgainSeconds = 0.1;
 
 Bot::Bot(platform::Engine& engine, Options options, Printer print)
     : _engine(engine), _options(options), _random(options.seed), _print(std::move(print)) {
-  _bar = SwipeShotAdvisor::FindPowerBar(engine);
   _pointer = engine.Service<platform::Pointer>();
-  if (_bar == nullptr || _bar->gestureType != Abstracts::GestureType::Swipe ||
-      _pointer == nullptr) {
-    throw std::logic_error("the bot swipes a power bar with the pointer: the game has none");
-  }
   platform::AssetRegistry& assets = engine.Assets();
+  _tapMode =
+      assets.Get<platform::Variable<std::string>>("playMode").Value() == Constants::PlayMode::Tap;
+  if (_tapMode) {
+    if (_pointer == nullptr)
+      throw std::logic_error("the bot taps with the pointer: the game has none");
+    _tapWatcher = engine.Phase(platform::FramePhase::Render).Observe([this] { TapFrame(); });
+  } else {
+    _bar = SwipeShotAdvisor::FindPowerBar(engine);
+    if (_bar == nullptr || _bar->gestureType != Abstracts::GestureType::Swipe ||
+        _pointer == nullptr) {
+      throw std::logic_error("the bot swipes a power bar with the pointer: the game has none");
+    }
+  }
   auto& state = assets.Get<platform::Variable<std::string>>("gameState");
   _subscriptions.push_back(
       state.Observe([this](const std::string& value) { HandleGameState(value); }));
@@ -120,7 +131,8 @@ bool Bot::InState(const std::string& state) const {
 void Bot::HandleGameState(const std::string& state) {
   if (state == GameState::Init) {
     _throwsInLevel = 0;
-    if (Done()) return;
+    // In the tap mode the level's first tap is its first throw.
+    if (Done() || _tapMode) return;
     _tapTimer = _engine.Timers().After(_options.thinkSeconds, [this] {
       TapWhile(kPlayPrompt, [this] { return InState(GameState::Init); });
     });
@@ -290,7 +302,11 @@ void Bot::HandleGestureEnd(const glm::vec2& strength) {
 }
 
 void Bot::HandleShoot(platform::GameObject* ball) {
-  if (!_swiping) return;
+  if (!_swiping && !_tapping) return;
+  if (_tapping) {
+    _tapping = false;
+    _aiming.thrown = _engine.Assets().Get<platform::Variable<float>>("power").Value();
+  }
   ++_throwsInLevel;
   ++_summary.throws;
   _lastProgressFrame = _engine.Time().FrameCount();
@@ -323,6 +339,79 @@ double Bot::StayInRangePercentage() const {
   return shooter != nullptr ? shooter->stayInRangePercentage : 25.0;
 }
 
+// ---- Taps ------------------------------------------------------------------------------------
+
+void Bot::TapFrame() {
+  if (_pressed) {
+    _pointer->ScriptRelease();
+    _pressed = false;
+    return;
+  }
+  const ShooterV3* shooter = ShooterV3::Active(_engine);
+  if (Done() || shooter == nullptr || !shooter->TakesTaps() || _scriptStepper.IsActive()) {
+    _readyFrames = 0;
+    _tapCountdown = -1;
+    return;
+  }
+  if (_tapCountdown < 0) {
+    const int think = platform::Runner::FramesFor(_options.thinkSeconds);
+    if (++_readyFrames < think) return;
+    // A patient player lets the defender and the turning hoop finish before watching the meter.
+    const bool waiting =
+        _readyFrames < think + platform::Runner::FramesFor(_options.patienceSeconds);
+    if (waiting && !ObstaclesClear()) return;
+    PlanTap(*shooter);
+  }
+  if (_tapCountdown > 0) {
+    // Only the frames that move the sweep count: none does while time stands still (an advert).
+    if (_engine.Time().DeltaTime() > 0) --_tapCountdown;
+    return;
+  }
+  // Pressed now, it goes down in the next frame, whose sweep throws with the power of this one.
+  _tapCountdown = -1;
+  _readyFrames = 0;
+  _pressed = true;
+  _tapping = true;
+  _pointer->ScriptPress(_pointer->FromViewport(kTapPoint));
+}
+
+void Bot::PlanTap(const ShooterV3& shooter) {
+  constexpr float kStraight = 50;
+  const float sensitivity = shooter.shootingSensitivity->Value();
+  const double late = DrawTiming();
+  _aiming = {};
+  _aiming.level = _engine.Assets().Get<platform::Variable<int32_t>>("currentLevel").Value();
+  _aiming.number = _throwsInLevel + 1;
+  _aiming.required = kStraight;
+  _aiming.tap = true;
+  _aiming.timing = late;
+  // The first pass of the power that the tap can still meet, early or late as drawn.
+  Helpers::PowerSweep sweep = shooter.Sweep();
+  float power = shooter.power->Value();
+  int skipped = 0;
+  for (int pass = 0; pass < 8; ++pass) {
+    const auto arrival =
+        sweep.Reach(power, kStraight, sensitivity, platform::Runner::kFrameSeconds);
+    if (!arrival) break;
+    const double when = skipped + arrival->exactFrames + late / platform::Runner::kFrameSeconds;
+    if (when >= 0) {
+      _tapCountdown = static_cast<int>(std::lround(when));
+      return;
+    }
+    for (int i = 0; i <= arrival->frames; ++i) {
+      power = sweep.Advance(power, sensitivity, platform::Runner::kFrameSeconds);
+    }
+    skipped += arrival->frames + 1;
+  }
+  _tapCountdown = 0;
+}
+
+double Bot::DrawTiming() {
+  if (_options.timingError) return *_options.timingError;
+  const double sigma = (1.0 - _options.skill) * kTapTimingSigmaSeconds;
+  return sigma > 0 ? _random.Normal(0, sigma) : 0.0;
+}
+
 // ---- The pointer -----------------------------------------------------------------------------
 
 void Bot::Script(std::vector<Step> steps, std::function<void()> done) {
@@ -345,6 +434,12 @@ void Bot::ScriptStep() {
 // ---- Lines -----------------------------------------------------------------------------------
 
 std::string Bot::Describe(const Throw& shot) {
+  if (shot.tap) {
+    return fmt::format(
+        "level {} throw {}: power {:.1f}, tapped at {:.1f} ({:+.1f}, {:+.0f} ms): {}", shot.level,
+        shot.number, shot.required, shot.thrown, shot.thrown - shot.required, shot.timing * 1000,
+        shot.scored ? "scored" : "missed");
+  }
   return fmt::format("level {} throw {}: required {:.1f}, thrown {:.0f} ({:+.1f}): {}", shot.level,
                      shot.number, shot.required, shot.thrown, shot.thrown - shot.required,
                      shot.scored ? "scored" : "missed");

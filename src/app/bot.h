@@ -20,27 +20,34 @@ class Pointer;
 namespace hoopcraft {
 
 class PowerBar;
+class ShooterV3;
 
-// The built-in player of the swipe mode (`--autoplay`). It plays as a person would, through the
-// scripted pointer only: it taps the "tap to play" prompt to start each level, waits a moment
-// for each ball and swipes the power bar for the strength the bar marks plus a human error, and
-// taps the next-level or retry button when its panel shows. On the level-complete panel it
-// watches the reward bar count up, and takes the reward when the bar is full.
+// The built-in player (`--autoplay`). It plays as a person would, through the scripted pointer
+// only, and taps the next-level or retry button when its panel shows. On the level-complete
+// panel it watches the reward bar count up, and takes the reward when the bar is full.
 //
-// Skill S in 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points
-// (S = 1 throws exactly), from a random source of its own seeded with `Options::seed`, so that a
-// seed replays a run. (Not the game's: a level the bot played must play the same again from its
+// Swipe mode: it taps the "tap to play" prompt to start each level, waits a moment for each
+// ball and swipes the power bar for the strength the bar marks plus a human error. Skill S in
+// 0…1 sets the error: a normal draw of σ = (1 − S) × `stayInRangePercentage` points (S = 1
+// throws exactly). The strength it aims for is rounded to whole points and kept within what a
+// swipe can give; the strength it reports is the one the power bar raised.
+//
+// Tap mode: it waits a moment once a ball is ready, then taps (below the buttons) when the
+// sweeping power passes 50, the straight throw, early or late by a normal draw of
+// σ = (1 − S) × 150 ms; its first tap of a level starts the level. It reports the power the
+// throw went with.
+//
+// Every draw comes from a random source of its own seeded with `Options::seed`, so that a seed
+// replays a run. (Not the game's: a level the bot played must play the same again from its
 // replay, without the bot.)
-// The strength it aims for is rounded to whole points and kept within what a swipe can give; the
-// strength it reports is the one the power bar raised.
 //
 // Its line for a level's end ("level 7 won") comes once the game's save of that end is written
 // (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
 // it has printed survives a kill of the game, and a kill takes at most the one after it.
 //
-// With patience it waits, as a careful player would, for a clear moment before it swipes: while
-// the defender or the turning hoop of the court in play acts, it holds the ball, for at most
-// `patienceSeconds`.
+// With patience it waits, as a careful player would, for a clear moment before it swipes (or,
+// in the tap mode, before it watches the meter for its tap): while the defender or the turning
+// hoop of the court in play acts, it holds the ball, for at most `patienceSeconds`.
 class Bot {
  public:
   struct Options {
@@ -57,18 +64,30 @@ class Bot {
     // In place of the normal draw, every throw misses the mark by this many points (for
     // measuring how the result depends on the error).
     std::optional<float> strengthError;
+    // Tap mode: in place of the normal draw, every tap comes this many seconds late (early
+    // when negative).
+    std::optional<double> timingError;
     // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
     bool keepThrows = true;
     // Of its own random source.
     uint64_t seed = 1;
   };
 
+  // Tap mode: the standard deviation of the timing error at skill 0.
+  static constexpr double kTapTimingSigmaSeconds = 0.150;
+  // Tap mode: where it taps, in viewport units (below the top fifth).
+  static constexpr glm::vec2 kTapPoint{0.5f, 0.35f};
+
+  // A swipe's strengths, or a tap's powers (required: the power aimed at).
   struct Throw {
     int32_t level = 0;
     int number = 0;
     float required = 0;
     float thrown = 0;
     bool scored = false;
+    bool tap = false;
+    // Tap mode: seconds late (early when negative).
+    double timing = 0;
   };
 
   struct Summary {
@@ -125,6 +144,10 @@ class Bot {
   void HandleGestureEnd(const glm::vec2& strength);
   void HandleShoot(platform::GameObject* ball);
   void HandleResult(platform::GameObject* ball, bool scored);
+  // Tap mode, once a frame after everything else of the frame: watches the sweep and taps.
+  void TapFrame();
+  void PlanTap(const ShooterV3& shooter);
+  double DrawTiming();
   // Taps the control at `path` while `wanted` holds, again a moment after each tap until the
   // game has answered it (the control may be fading in, or not be there yet).
   void TapWhile(const std::string& path, std::function<bool()> wanted);
@@ -152,6 +175,14 @@ class Bot {
   std::map<platform::GameObject*, Throw> _inFlight;
   Throw _aiming;
   bool _swiping = false;
+  bool _tapMode = false;
+  // Tap mode: a tap that has thrown nothing yet, frames ready, frames to the planned tap (−1:
+  // none planned), and a press to lift.
+  bool _tapping = false;
+  int _readyFrames = 0;
+  int _tapCountdown = -1;
+  bool _pressed = false;
+  platform::Subscription _tapWatcher;
   int _throwsInLevel = 0;
   int64_t _ballReadyFrame = 0;
   int _judgedThrows = 0;

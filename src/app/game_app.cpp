@@ -7,10 +7,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/court_shot_advisor.h"
 #include "app/level_start.h"
 #include "app/replay_recorder.h"
-#include "app/swipe_shot_advisor.h"
 #include "core/catalogue.h"
+#include "core/constants/play_mode.h"
 #include "feedback/effect_sounds.h"
 #include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
@@ -55,6 +56,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   InstallSoundAndHaptics();
   Catalogue::Create(*_engine, options.content.startingValues);
   InstallReplays(options);
+  ChoosePlayMode(options.mode);
   // Before the mixer prepares the clips, so that the first rain is not made while it falls.
   EffectSounds::Create(_engine->Assets());
   if (auto* mixer =
@@ -72,7 +74,27 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   MenuScene::AddTo(_scene);
   SoundBuilder::AddTo(_scene);
   ServicesBuilder::AddTo(_scene);
-  SetShotAdvisor(std::make_unique<SwipeShotAdvisor>(*_engine));
+  SetShotAdvisor(std::make_unique<CourtShotAdvisor>(*_engine));
+}
+
+void GameApp::ChoosePlayMode(const std::string& mode) {
+  using Constants::PlayMode;
+  if (_started) throw std::logic_error("the play mode is chosen before the game starts");
+  std::string chosen = mode;
+  if (chosen.empty()) {
+    auto& prefs = *_engine->Service<platform::PreferenceStore>();
+    const int32_t saved =
+        prefs.GetInt(PlayMode::PreferenceKey, PlayMode::ToPreference(PlayMode::Swipe));
+    const std::optional<std::string> known = PlayMode::FromPreference(saved);
+    if (!known) {
+      _engine->Log().Warning("the saved play mode {} is none the game knows; playing swipe", saved);
+    }
+    chosen = known.value_or(PlayMode::Swipe);
+  }
+  if (!PlayMode::IsKnown(chosen)) {
+    throw std::invalid_argument("\"" + chosen + "\" is not a play mode (swipe or tap)");
+  }
+  _engine->Assets().Get<platform::Variable<std::string>>("playMode").SetValue(chosen);
 }
 
 GameApp::~GameApp() = default;

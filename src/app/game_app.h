@@ -74,6 +74,8 @@ class GameApp {
     std::optional<std::string> analyticsUrl = std::nullopt;
     // Start with the splash (the start-up scene) rather than straight in the game scene.
     bool splash = false;
+    // The play mode, as ChoosePlayMode takes it (empty: the one the player chose last).
+    std::string mode;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -93,6 +95,11 @@ class GameApp {
   GameScene& Scene() { return _scene; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
+  // The play mode of this run, "swipe" or "tap", before Start (std::invalid_argument for
+  // another); an empty one is the mode the player chose last (the preference store), swipe at
+  // first, which is also what the game plays unless told.
+  void ChoosePlayMode(const std::string& mode);
+
   // Registers the scenes and loads the start-up scene (with `splash`) or the game scene.
   void Start();
   bool Started() const { return _started; }
@@ -105,7 +112,8 @@ class GameApp {
   LevelStart& Levels() { return *_levels; }
   ReplayRecorder& Recorder() { return *_recorder; }
 
-  // The shooter's advisor for automation and the bot (the swipe shooter's, SwipeShotAdvisor).
+  // The shooter's advisor for automation and the bot (the advisor of the court's shooter,
+  // CourtShotAdvisor).
   ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
   void SetShotAdvisor(std::unique_ptr<ShotAdvisor> advisor) { _shotAdvisor = std::move(advisor); }
 

@@ -19,6 +19,7 @@
 #include "app/replay_file.h"
 #include "app/replay_player.h"
 #include "app/windowed_game.h"
+#include "core/constants/play_mode.h"
 #include "platform/app/build_flags.h"
 #include "platform/app/runner.h"
 #include "platform/app/window.h"
@@ -50,6 +51,8 @@ struct Flags {
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> analyticsUrl;
   bool splash = false;
+  // Empty: the mode the player chose last.
+  std::string mode;
 };
 
 // The environment variable that gives the remote configuration's address when no flag does.
@@ -94,11 +97,15 @@ std::optional<Number> ParseNumber(const std::string& text) {
   return value;
 }
 
-// Empty when all is well, else the message. Swipe is the one play mode the game has so far.
-std::string ReadMode(const std::optional<std::string>& mode) {
-  if (!mode || *mode == "swipe") return {};
-  if (*mode == "tap") return "--mode tap: tap mode is not available yet";
-  return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)", *mode);
+// Empty when all is well, else the message.
+std::string ReadMode(const std::optional<std::string>& mode, Flags& flags) {
+  if (!mode) return {};
+  if (!hoopcraft::Constants::PlayMode::IsKnown(*mode)) {
+    return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)",
+                       hoopcraft::platform::UntrustedText::Printable(*mode));
+  }
+  flags.mode = *mode;
+  return {};
 }
 
 // Empty when all is well, else the message.
@@ -278,6 +285,7 @@ int RunWindowed(const Flags& flags, LoadedContent content, const std::filesystem
     fmt::print(stderr, "hoopcraft: {}\n", error.what());
     return kUsageError;
   }
+  if (!flags.mode.empty()) game->ChoosePlayMode(flags.mode);
   game->Start();
   hoopcraft::WindowedGame::Options window = flags.window;
   window.frames = flags.frames;
@@ -313,6 +321,7 @@ int RunHeadless(const Flags& flags, LoadedContent content, const std::filesystem
   graphics.lowGraphics = flags.lowGraphics;
   hoopcraft::GameApp game(GameOptions(flags, std::move(content), dataDir, flags.splash, recording),
                           graphics);
+  if (!flags.mode.empty()) game.ChoosePlayMode(flags.mode);
   game.Start();
   if (flags.automation) {
     hoopcraft::AutomationConsole console(game, std::cin, std::cout);
@@ -396,7 +405,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--seed", seed, "Seed of every random draw (default 1)")->type_name("N");
   app.add_option("--content", flags.contentFile, "Content file in place of the built-in courts")
       ->type_name("FILE");
-  app.add_option("--mode", mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  app.add_option("--mode", mode,
+                 "Play mode for this run: swipe or tap (default: the one last chosen on the main "
+                 "menu, else swipe)")
+      ->type_name("MODE");
   std::optional<std::string> graphics;
   app.add_option("--graphics", graphics,
                  "Graphics: high (default) or low, which leaves out the bloom's glow")
@@ -460,7 +472,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     }
   }
   for (const std::string& problem :
-       {replayProblem, ReadNumbers(frames, seed, flags), ReadMode(mode),
+       {replayProblem, ReadNumbers(frames, seed, flags), ReadMode(mode, flags),
         ReadGraphics(graphics, flags), ReadScreenshot(screenshotFrames, flags),
         ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
         ReadServiceAddresses(flags)}) {

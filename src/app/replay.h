@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +67,15 @@ struct Replay {
     bool operator==(const DrawnCount&) const = default;
   };
 
-  static constexpr int kFormatVersion = 1;
+  // A coin on the court when the level started (coins belong to no level: one nobody took
+  // stays for the next).
+  struct CoinOnCourt {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    bool operator==(const CoinOnCourt&) const = default;
+  };
+
+  static constexpr int kFormatVersion = 2;
   // The world's digest is marked at every frame divisible by this.
   static constexpr int64_t kWorldMarkFrames = 30;
 
@@ -90,6 +101,11 @@ struct Replay {
   bool pointerHeld = false;
   glm::vec2 pointer{0};
   std::vector<DrawnCount> drawnCounts;
+  // The baskets counted towards the next coin, and the coins waiting on the court.
+  int32_t basketsTowardsCoin = 0;
+  std::vector<CoinOnCourt> coins;
+  // The tap mode's ball waiting when the level started, as it was turned.
+  std::optional<glm::quat> waitingBallRotation;
 
   std::vector<Input> input;
   std::vector<Mark> marks;

@@ -135,6 +135,16 @@ std::string EncodeBody(const Replay& replay) {
     out.Signed(count.cachedInt);
     out.Fixed(count.cachedFloat);
   }
+  out.Signed(replay.basketsTowardsCoin);
+  out.Varint(replay.coins.size());
+  for (const Replay::CoinOnCourt& coin : replay.coins) {
+    for (int i = 0; i < 3; ++i) out.Fixed(coin.position[i]);
+    for (int i = 0; i < 4; ++i) out.Fixed(coin.rotation[i]);
+  }
+  out.Byte(replay.waitingBallRotation ? 1 : 0);
+  if (replay.waitingBallRotation) {
+    for (int i = 0; i < 4; ++i) out.Fixed((*replay.waitingBallRotation)[i]);
+  }
   out.Varint(replay.input.size());
   int64_t frame = 0;
   for (const Input& input : replay.input) {
@@ -358,6 +368,19 @@ Replay DecodeBody(std::string_view body) {
     count.cachedFloat = in.Float("a drawn count");
     replay.drawnCounts.push_back(std::move(count));
   }
+  replay.basketsTowardsCoin = in.Int32("the baskets towards a coin");
+  const size_t coins = in.Count("the number of coins");
+  for (size_t i = 0; i < coins; ++i) {
+    Replay::CoinOnCourt coin;
+    for (int axis = 0; axis < 3; ++axis) coin.position[axis] = in.Float("a coin's position");
+    for (int axis = 0; axis < 4; ++axis) coin.rotation[axis] = in.Float("a coin's rotation");
+    replay.coins.push_back(coin);
+  }
+  if (in.Flag("whether a ball was waiting")) {
+    glm::quat rotation;
+    for (int axis = 0; axis < 4; ++axis) rotation[axis] = in.Float("the waiting ball's rotation");
+    replay.waitingBallRotation = rotation;
+  }
   const size_t inputs = in.Count("the number of inputs");
   replay.input.reserve(inputs);
   int64_t frame = 1;
@@ -437,6 +460,11 @@ ReplayFile::Loaded ReplayFile::Decode(std::string_view bytes) {
                                Replay::kFormatVersion));
   }
   if (version < 1) return Refused(fmt::format("is damaged: no replay format {}", version));
+  if (version < Replay::kFormatVersion) {
+    // Format 1 did not carry the coins over from the level before.
+    return Refused(fmt::format("is of replay format {}, older than this game reads ({})", version,
+                               Replay::kFormatVersion));
+  }
   const size_t whole = kHeaderSize + size_t{ReadU32(bytes, kMagic.size() + 2)} + kDigestSize;
   if (bytes.size() < whole) {
     return Refused(

@@ -4,9 +4,11 @@
 
 #include "app/build_id.h"
 #include "app/drawn_counts.h"
+#include "app/level_carry_over.h"
 #include "app/level_start.h"
 #include "app/play_by_play.h"
 #include "app/replay_recorder.h"
+#include "core/constants/play_mode.h"
 #include "platform/app/input_link.h"
 #include "platform/app/window.h"
 #include "platform/input/keyboard.h"
@@ -55,7 +57,7 @@ std::string ReplayPlayer::Refusal(const Replay& replay, const std::string& conte
         "--content",
         replay.contentSource, replay.contentDigest, contentDigest);
   }
-  if (replay.mode != "swipe") {
+  if (!Constants::PlayMode::IsKnown(replay.mode)) {
     return fmt::format("was played in the {} mode, which this game does not have", replay.mode);
   }
   return {};
@@ -72,6 +74,7 @@ GameApp::Options ReplayPlayer::GameOptions(const Replay& replay, Content content
   options.contentDigest = replay.contentDigest;
   options.contentSource = replay.contentSource;
   options.keepReplays = false;
+  options.mode = replay.mode;
   return options;
 }
 
@@ -105,6 +108,7 @@ ReplayPlayer::ReplayPlayer(GameApp& game, const Replay& replay, Printer print)
   }
   engine.LocalClock().Set(replay.clock);
   DrawnCounts::Restore(engine.Assets(), replay.drawnCounts);
+  LevelCarryOver::Restore(engine, replay);
 }
 
 ReplayPlayer::~ReplayPlayer() {

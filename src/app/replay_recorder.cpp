@@ -9,6 +9,7 @@
 
 #include "app/build_id.h"
 #include "app/drawn_counts.h"
+#include "app/level_carry_over.h"
 #include "app/level_start.h"
 #include "app/replay_file.h"
 #include "app/world_digest.h"
@@ -101,7 +102,7 @@ void ReplayRecorder::Begin() {
   replay.build = std::string(BuildId());
   replay.contentDigest = _options.contentDigest;
   replay.contentSource = _options.contentSource;
-  replay.mode = _options.mode;
+  replay.mode = _engine.Assets().Get<platform::Variable<std::string>>("playMode").Value();
   replay.runSeed = _options.runSeed;
   replay.levelSeed = _levels.Seed();
   replay.zone = IntVariable(_engine, "currentZone");
@@ -125,6 +126,7 @@ void ReplayRecorder::Begin() {
   replay.pointerHeld = _previous.held;
   replay.pointer = _previous.position;
   replay.drawnCounts = DrawnCounts::Take(_engine.Assets());
+  LevelCarryOver::Take(_engine, replay);
   _previous.screen = now.screen;
   _previous.clock = now.clock;
   _current = std::move(replay);

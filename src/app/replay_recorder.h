@@ -39,7 +39,6 @@ class ReplayRecorder : public platform::EngineService {
     size_t keep = 50;
     std::string contentDigest;
     std::string contentSource = "built-in";
-    std::string mode = "swipe";
     uint64_t runSeed = 1;
   };
 

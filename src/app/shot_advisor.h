@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "platform/scene/game_object.h"
@@ -18,9 +19,13 @@ struct AimAdvice {
     glm::vec2 to{0};
     float seconds = 0.2f;
   };
-  // Tap mode: the power (0…100) at which to tap.
+  // Tap mode: the power (0…100) at which to tap, and when the sweep reaches it: after
+  // `frames` more frames a tap (pressed in the frame after them) throws with the power nearest
+  // it; `exactFrames` is where between frames the sweep passes it.
   struct Tap {
     float power = 50;
+    int frames = 0;
+    double exactFrames = 0;
   };
 
   std::variant<Swipe, Tap> input;
@@ -35,6 +40,8 @@ class ShotAdvisor {
 
   // Empty when no ball is waiting to be thrown.
   virtual std::optional<AimAdvice> Aim() const = 0;
+  // Why Aim() is empty.
+  virtual std::string WhyNoAim() const { return "no ball is waiting"; }
   // The ball placed last (waiting or in flight), or nullptr when none is in the scene.
   virtual platform::GameObject* LastPlacedBall() const = 0;
 };

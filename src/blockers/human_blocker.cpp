@@ -57,16 +57,22 @@ void HumanBlocker::OnDeactivate() {
   // An action cut short still ends, so that whoever waits for it can go on.
   if (IsBlocking()) StopBlocking();
   _blockObserver.Dispose();
+  _shooterObserver.Dispose();
   _soundDelayObservers.clear();
 }
 
 void HumanBlocker::OnDestroy() {
   _blockObserver.Dispose();
+  _shooterObserver.Dispose();
   _soundDelayObservers.clear();
 }
 
 void HumanBlocker::StartBlocking() {
   MoveToBlockingPosition();
+  // A shooter who moves on while he blocks (the tap mode's walks to its next place only after
+  // the basket that set him off) is followed to the new line.
+  _shooterObserver =
+      shooterPosition->Observe([this](const glm::vec3& shooter) { HandleShooterMoved(shooter); });
   ExecuteBlockAnimation();
   const double period = GetActionLength() + waitBeforeEachBlock;
   _blockObserver = GetEngine().Timers().Every(period, [this] { ExecuteBlockAnimation(); });
@@ -92,14 +98,22 @@ void HumanBlocker::StopBlocking() {
   _passedBlockCount = 0;
   _blockAnimation->SetEnabled(false);
   _blockObserver.Dispose();
+  _shooterObserver.Dispose();
   _soundDelayObservers.clear();
   RaiseActionComplete();
+}
+
+void HumanBlocker::HandleShooterMoved(const glm::vec3& shooter) {
+  // His own write of the shooter's height is no move.
+  if (shooter.x == _blockingFrom.x && shooter.z == _blockingFrom.z) return;
+  MoveToBlockingPosition();
 }
 
 void HumanBlocker::MoveToBlockingPosition() {
   const glm::vec3 shooter = shooterPosition->Value();
   shooterPosition->SetValue({shooter.x, _initialPosition.y, shooter.z});
   const glm::vec3 from = shooterPosition->Value();
+  _blockingFrom = from;
   const glm::vec3 towardHoop = hoopPosition->Value() - from;
   const float length = glm::length(towardHoop);
   // The height is dropped after scaling to length 1: with the hoop above him, he stops short

@@ -28,7 +28,8 @@ namespace hoopcraft {
 // times, one jump every P = (length of his animator's first clip) + `waitBeforeEachBlock`
 // seconds, each with its sound `soundDelay` seconds after it starts; one period after the
 // last jump began he moves back and reports the action complete. An action of N jumps thus
-// ends at N · P.
+// ends at N · P. A shooter who moves to another place during the action (`shooterPosition`
+// changes) is followed: he moves to the point on the new line.
 //
 // Each level starts with him where he waits, at rest: on every "Init" an action under way ends
 // at once (reported), and he stands at his waiting place in his first pose, with his block count
@@ -73,6 +74,7 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   void ExecuteBlockAnimation();
   void MoveToBlockingPosition();
   void MoveToWaitingPosition();
+  void HandleShooterMoved(const glm::vec3& shooter);
 
   // Ends any action at once (reported) and stands him where he waits, in his first pose.
   void Rest();
@@ -88,6 +90,10 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   platform::AudioSource* _jumpSoundEffect = nullptr;
   platform::Animator* _blockAnimation = nullptr;
   platform::Subscription _blockObserver;
+  // Follows the shooter while he blocks.
+  platform::Subscription _shooterObserver;
+  // The shooter's place his blocking point was worked out from.
+  glm::vec3 _blockingFrom{0};
   // The pending jump sounds: a delay longer than a jump's period leaves the last jump's sound
   // still to come when the next jump starts, and each jump has its sound.
   std::map<uint64_t, platform::Subscription> _soundDelayObservers;

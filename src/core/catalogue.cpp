@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/constants/game_state.h"
+#include "core/constants/play_mode.h"
 #include "core/game_state_recorder.h"
 #include "feedback/game_sounds.h"
 #include "platform/scene/object_ref.h"
@@ -36,6 +37,8 @@ std::vector<Catalogue::Entry> Table() {
   std::vector<Catalogue::Entry> table = {
       // The game state.
       {"gameState", Kind::StringVariable, Constants::GameState::Init},
+      // How the game scene is played and built: the player's choice, not content's.
+      {"playMode", Kind::StringVariable, Constants::PlayMode::Swipe},
 
       // Progress and counters.
       {"currentZone", Kind::IntVariable, 1},
@@ -72,15 +75,15 @@ std::vector<Catalogue::Entry> Table() {
       // Tuning constants.
       {"ballLifeTime", Kind::FloatConstant, 5.0f},
       {"rotationSpeed", Kind::Vector3Constant, glm::vec3(0.0f, 1.5f, 0.0f)},
-      {"shootingSensitivity", Kind::FloatConstant, 1.0f},
+      {"shootingSensitivity", Kind::FloatConstant, 2.0f},
       {"heightOffset", Kind::FloatConstant, 1.0f},
-      {"shootingRange", Kind::FloatConstant, 0.5f},
-      {"waitBeforeSpawningNextObject", Kind::FloatConstant, 1.5f},
-      {"waitBeforeMovingToTheNextPosition", Kind::FloatConstant, 2.0f},
-      {"cameraAnimationDuration", Kind::FloatConstant, 0.6f},
+      {"shootingRange", Kind::FloatConstant, 1.0f},
+      {"waitBeforeSpawningNextObject", Kind::FloatConstant, 2.8f},
+      {"waitBeforeMovingToTheNextPosition", Kind::FloatConstant, 2.6f},
+      {"cameraAnimationDuration", Kind::FloatConstant, 0.5f},
       {"heightOffsetDistance", Kind::FloatConstant, 4.0f},
-      {"cameraOffsetPosition", Kind::Vector3Constant, glm::vec3(0.0f, 1.6f, 2.5f)},
-      {"lookAtTargetOffset", Kind::Vector3Constant, glm::vec3(0.0f, -0.5f, 0.0f)},
+      {"cameraOffsetPosition", Kind::Vector3Constant, glm::vec3(0.0f, 1.1f, 2.6f)},
+      {"lookAtTargetOffset", Kind::Vector3Constant, glm::vec3(0.0f, -1.35f, 0.0f)},
       {"firstPlayCoinCount", Kind::IntConstant, 50},
       {"rewardStepOnEachLevel", Kind::IntConstant, 25},
       {"coinCountOnEachLevel", Kind::IntConstant, 10},

@@ -147,6 +147,9 @@ struct Content {
     glm::vec3 coinPosition{0, 3.85f, 5.75f};
     std::vector<Bomb> bombs;
     std::vector<Level> levels;
+    // The tap mode's shooting positions (the ball's place, world), in the order the shooter
+    // moves through them; none given: the top centres of the shooting areas.
+    std::vector<glm::vec3> shootFromPositions;
   };
 
   // The look a throwable is made with (each drawn by code).
@@ -190,6 +193,17 @@ struct Content {
     bool shootFromRandomPositions = true;
   };
 
+  // The tap shooter's settings, the same on every court (its numbers are shared constants,
+  // started from "assets").
+  struct TapShooter {
+    bool shootFromRandomPosition = false;
+    bool startFromRandomPosition = false;
+    bool doNotSwitchPositionUntilBasketHappened = true;
+    bool animateCameraOnPositionChange = true;
+    // Positions at an angle to the hoop need the camera turned towards it at each one.
+    bool lookAtTarget = true;
+  };
+
   // The effects' tuning, the same on every court.
   struct Effects {
     // The finger line keeps only its newest points (a point a frame while the finger is down),
@@ -218,6 +232,7 @@ struct Content {
       {"Golden Ball", ThrowableModel::GoldenBall, 0.12f, 0.9f, 0.7f},
   };
   Coins coins;
+  TapShooter tapShooter;
   Effects effects;
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;

@@ -179,12 +179,29 @@ const std::vector<ContentKey<BlockRules::BlockSettings>>& ContentKeys::BlockRule
   return keys;
 }
 
+const std::vector<ContentKey<Content::TapShooter>>& ContentKeys::TapShooter() {
+  using T = Content::TapShooter;
+  static const std::vector<ContentKey<T>> keys = {
+      {"shootFromRandomPosition", &T::shootFromRandomPosition},
+      {"startFromRandomPosition", &T::startFromRandomPosition},
+      {"doNotSwitchPositionUntilBasketHappened", &T::doNotSwitchPositionUntilBasketHappened},
+      {"animateCameraOnPositionChange", &T::animateCameraOnPositionChange},
+      {"lookAtTarget", &T::lookAtTarget},
+  };
+  return keys;
+}
+
 const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
   using S = Content::Services;
   static const std::vector<ContentKey<S>> keys = {
       {"adCooldownSeconds", &S::adCooldownSeconds, {0, 3600, "s"}},
   };
   return keys;
+}
+
+const NumberRange& ContentKeys::TapPosition() {
+  static const NumberRange range = kCourtPlace;
+  return range;
 }
 
 const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
@@ -223,7 +240,8 @@ const std::vector<ContentKeys::AssetRange>& ContentKeys::Assets() {
       {"waitBeforeSpawningNextObject", {0, 10, "s"}},
       {"waitBeforeMovingToTheNextPosition", {0, 10, "s"}},
       {"cameraAnimationDuration", {0, 10, "s"}},
-      {"heightOffsetDistance", {0, 50, "m"}},
+      // The arc height is divided by it.
+      {"heightOffsetDistance", {0.1, 50, "m"}},
       {"cameraOffsetPosition", {-20, 20, "m"}},
       {"lookAtTargetOffset", {-20, 20, "m"}},
       {"firstPlayCoinCount", {0, 1'000'000, "coins"}},
@@ -259,6 +277,7 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   out.push_back({rule, "blockCount", kBlockCount});
   List<BlockRules::BlockSettings>(out, rule, BlockRule());
   List<Content::Services>(out, "services", Services());
+  out.push_back({"courts[]", "shootFromPositions", TapPosition()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;
 }

@@ -87,6 +87,9 @@ class ContentKeys {
   // A rule's two counts: a whole number, or each end of a range.
   static constexpr NumberRange kRequiredShootCount{1, 1000, "shots"};
   static constexpr NumberRange kBlockCount{1, 100, "blocks"};
+  static const std::vector<ContentKey<Content::TapShooter>>& TapShooter();
+  // Each number of a court's `shootFromPositions`.
+  static const NumberRange& TapPosition();
   // The numbers of "services"; its address is a text the loader checks itself.
   static const std::vector<ContentKey<Content::Services>>& Services();
   // A shared variable or constant that takes a number and is missing here takes no starting

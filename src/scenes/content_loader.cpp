@@ -19,6 +19,8 @@
 #include "scenes/content_keys.h"
 #include "scenes/court_layout.h"
 #include "scenes/default_content.h"
+#include "shooting/movement_helpers.h"
+#include "shooting/tap_aim.h"
 
 namespace hoopcraft {
 namespace {
@@ -169,6 +171,12 @@ constexpr float kStrongestSwipe = 100.0f;
 // over the ring: the coin and the bombs must lie within it.
 constexpr float kCourtMargin = 2.0f;
 constexpr float kHeadroom = 2.5f;
+// The gravity every court plays under.
+constexpr float kGravity = -9.81f;
+// From a throw's arrival at the hoop to its basket being judged in the net, at the most.
+constexpr float kJudgingSeconds = 0.25f;
+// The tap mode's camera stands at least this high.
+constexpr float kLeastCameraHeight = 0.5f;
 
 class Checker {
  public:
@@ -180,8 +188,8 @@ class Checker {
       return;
     }
     OnlyKeys(root, "",
-             {"courts", "shooter", "effects", "services", "assets", "blockRuleSets", "throwables",
-              "coins"});
+             {"courts", "shooter", "tapShooter", "effects", "services", "assets", "blockRuleSets",
+              "throwables", "coins"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
@@ -193,6 +201,11 @@ class Checker {
     if (const auto coins = root.find("coins"); coins != root.end()) {
       if (IsObject(*coins, "coins", "coin tuning")) {
         ReadKeys(*coins, "coins", ContentKeys::Coins(), content.coins);
+      }
+    }
+    if (const auto tap = root.find("tapShooter"); tap != root.end()) {
+      if (IsObject(*tap, "tapShooter", "the tap shooter's settings")) {
+        ReadKeys(*tap, "tapShooter", ContentKeys::TapShooter(), content.tapShooter);
       }
     }
     if (const auto effects = root.find("effects"); effects != root.end()) {
@@ -208,7 +221,10 @@ class Checker {
       BlockRuleSets(*rules, content);
     }
     RuleSetUse(content);
+    const size_t faultsBeforeAssets = _faults.size();
     if (const auto assets = root.find("assets"); assets != root.end()) Assets(*assets, content);
+    // The tap mode's timing and camera rest on the assets: only once they are sound.
+    if (_faults.size() == faultsBeforeAssets) TapModeReach(content);
   }
 
  private:
@@ -375,6 +391,7 @@ class Checker {
           CourtReach(content.courts.back(), Index("courts", i), content.shooter);
           CourtPlaces(content.courts.back(), Index("courts", i), content.throwables);
         }
+        if (_faults.size() == faultsBefore) _soundCourts.push_back(i);
       }
     }
   }
@@ -387,7 +404,7 @@ class Checker {
     }
     ReadKeys(court, path, ContentKeys::Court(), out,
              {"name", "ambience", "look", "hoop", "shootingAreas", "ball", "levels", "defender",
-              "turningHoop", "bombs"});
+              "turningHoop", "bombs", "shootFromPositions"});
     CourtName(court, path, names, out);
     CourtAmbience(court, path, out);
     CourtShape(court, path, out);
@@ -431,6 +448,9 @@ class Checker {
     }
     if (const auto areas = court.find("shootingAreas"); areas != court.end()) {
       ShootingAreas(*areas, Join(path, "shootingAreas"), out);
+    }
+    if (const auto positions = court.find("shootFromPositions"); positions != court.end()) {
+      TapPositions(*positions, Join(path, "shootFromPositions"), out);
     }
   }
 
@@ -506,6 +526,119 @@ class Checker {
                       Decimal(std::round(strength)) + " percent; the power bar gives at most " +
                       Decimal(kStrongestSwipe));
       }
+    }
+  }
+
+  // ---- The tap mode: positions, waits and camera ------------------------------------------
+
+  void TapPositions(const json& positions, const std::string& path, Content::Court& court) {
+    if (!positions.is_array()) {
+      Fault(path, "must be a list of positions [x, y, z], not " + Describe(positions));
+      return;
+    }
+    if (positions.empty()) {
+      Fault(path, "holds no position; the tap mode needs at least one place to shoot from");
+      return;
+    }
+    for (size_t i = 0; i < positions.size(); ++i) {
+      if (const auto position =
+              Vector<3>(positions[i], Index(path, i), ContentKeys::TapPosition())) {
+        court.shootFromPositions.push_back(*position);
+      }
+    }
+  }
+
+  template <class T>
+  static T StartOf(const Content& content, std::string_view name) {
+    const auto given = content.startingValues.find(name);
+    if (given != content.startingValues.end()) return std::get<T>(given->second);
+    return std::get<T>(Catalogue::Find(name)->start);
+  }
+
+  // The tap shooter's waits, camera and throws against every sound court's positions: the next
+  // ball is placed only once the position has changed (so that no ball waits where the player
+  // no longer stands), a basket is judged before that change (so that it counts for it), and
+  // every position lies in front of its hoop, with a throw and a camera that make sense.
+  void TapModeReach(const Content& content) {
+    const auto spawn = StartOf<float>(content, "waitBeforeSpawningNextObject");
+    const auto move = StartOf<float>(content, "waitBeforeMovingToTheNextPosition");
+    const auto camera = StartOf<glm::vec3>(content, "cameraOffsetPosition");
+    if (spawn < move) {
+      Fault("assets.waitBeforeSpawningNextObject",
+            fmt::format("{} s places the next ball before the shooter moves on at {} s "
+                        "(waitBeforeMovingToTheNextPosition); it must be at least as long",
+                        spawn, move));
+    }
+    if (camera.z < 0) {
+      Fault("assets.cameraOffsetPosition",
+            fmt::format("z = {} puts the camera in front of the ball; it stands behind the "
+                        "shooter (0 or more)",
+                        camera.z));
+    }
+    for (const size_t i : _soundCourts) {
+      const Content::Court& court = content.courts[i];
+      // A court without positions of its own shoots from its shooting areas' top centres.
+      const std::string list =
+          court.shootFromPositions.empty() ? "shootingAreas" : "shootFromPositions";
+      const std::vector<glm::vec3> positions = CourtLayout::TapPositions(court);
+      for (size_t j = 0; j < positions.size(); ++j) {
+        TapPositionReach(content, court, positions[j], Index(Join(Index("courts", i), list), j),
+                         move, camera);
+      }
+    }
+  }
+
+  void TapPositionReach(const Content& content, const Content::Court& court,
+                        const glm::vec3& position, const std::string& at, float move,
+                        const glm::vec3& camera) {
+    const glm::vec3 ring = court.hoop.position;
+    const glm::vec2 fromRing(position.x - ring.x, position.z - ring.z);
+    const glm::vec3 away = CourtLayout::AwayFromShooters(court);
+    if (glm::length(fromRing) < kLeastShootingDistance) {
+      Fault(at, "lies inside the hoop's volume, " + Metres(glm::length(fromRing)) +
+                    " from the ring horizontally; shooting places keep " +
+                    Metres(kLeastShootingDistance) + " away");
+      return;
+    }
+    if (glm::dot(fromRing, glm::vec2(away.x, away.z)) >= 0) {
+      Fault(at, "lies behind the hoop; throws come from in front of its backboard");
+      return;
+    }
+    if (position.y < court.ball.radius) {
+      Fault(at, "holds the ball " + Metres(position.y) +
+                    " high, in the ground; it must be at "
+                    "least its radius (" +
+                    Metres(court.ball.radius) + ") high");
+      return;
+    }
+    const glm::vec3 target = CourtLayout::TargetPoint(court);
+    const auto range = StartOf<float>(content, "shootingRange");
+    const auto height = StartOf<float>(content, "heightOffset");
+    const auto distance = StartOf<float>(content, "heightOffsetDistance");
+    float longest = 0;
+    for (const float power : {0.0f, 50.0f, 100.0f}) {
+      const glm::vec3 aim = Helpers::TapAim::AimPoint(position, target, power, range);
+      const float arc = Helpers::TapAim::ArcHeight(position, aim, height, distance);
+      const glm::vec3 reclaimed = Helpers::MovementHelpers::ReclaimedTarget(position, aim);
+      if (reclaimed.y + arc < position.y) {
+        Fault(at, "holds the ball " + Metres(position.y - reclaimed.y - arc) +
+                      " above the top of its arc; the ball would not rise to the hoop");
+        return;
+      }
+      longest = std::max(
+          longest, Helpers::MovementHelpers::CalculateLaunchData(position, aim, arc, true, kGravity)
+                       .timeToTarget);
+    }
+    if (longest + kJudgingSeconds > move) {
+      Fault(at, fmt::format("its throw reaches the hoop {:.2f} s after the tap; the shooter "
+                            "moves on at {} s (assets.waitBeforeMovingToTheNextPosition), before "
+                            "a basket is judged ({:.2f} s at the least)",
+                            longest, move, longest + kJudgingSeconds));
+    }
+    if (position.y + camera.y < kLeastCameraHeight) {
+      Fault(at, "puts the camera " + Metres(position.y + camera.y) +
+                    " above the ground (assets.cameraOffsetPosition); it must stand " +
+                    Metres(kLeastCameraHeight) + " high at the least");
     }
   }
 
@@ -793,6 +926,12 @@ class Checker {
       return std::nullopt;
     }
     std::string text = value.get<std::string>();
+    if (entry.name == "playMode") {
+      Fault(path,
+            "the play mode is the player's choice (the main menu's switch, or --mode), "
+            "not the content's");
+      return std::nullopt;
+    }
     // Every run starts a level in "Init": a level that began in another state could never be
     // started or ended by the player.
     if (entry.name == "gameState" && text != Constants::GameState::Init) {
@@ -1011,6 +1150,8 @@ class Checker {
   }
 
   std::vector<std::string>& _faults;
+  // Courts read without a fault, in order.
+  std::vector<size_t> _soundCourts;
 };
 
 }  // namespace

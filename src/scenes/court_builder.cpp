@@ -16,9 +16,11 @@
 #include "scenes/court_dressing.h"
 #include "scenes/court_layout.h"
 #include "scenes/hoop_turntable.h"
+#include "scenes/scene_play_mode.h"
 #include "scenes/shooting_wiring.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
+#include "shooting/shooter_v3.h"
 #include "shooting/spent_ball.h"
 
 namespace hoopcraft {
@@ -61,11 +63,12 @@ platform::BoxCollider& Trigger(GameObject& object, const glm::vec3& size) {
 class Assembly {
  public:
   Assembly(platform::Engine& engine, GameObject& court, const Content::Court& content,
-           const Content::Shooter& tuning)
+           const Content::Shooter& tuning, const Content::TapShooter& tapTuning)
       : _engine(engine),
         _court(court),
         _content(content),
         _tuning(tuning),
+        _tapTuning(tapTuning),
         _wire(engine.Assets()) {}
 
   void Build() {
@@ -80,7 +83,11 @@ class Assembly {
     courtBall.ball = ball.Ref();
     courtBall.rewardObjects = _wire.List<platform::ObjectRef>("rewardObjects");
     courtBall.currentRewardObjectIndex = _wire.Variable<int32_t>("currentRewardObjectIndex");
-    WireShooter(shooterObject.AddComponent<Shooter>(), std::move(areas));
+    if (ScenePlayMode::IsTap(_engine.Assets())) {
+      WireTapShooter(shooterObject.AddComponent<ShooterV3>());
+    } else {
+      WireShooter(shooterObject.AddComponent<Shooter>(), std::move(areas));
+    }
     CourtDressing::Dress(_engine, _court, _content);
   }
 
@@ -124,6 +131,7 @@ class Assembly {
     BuildScoreChecks(hoopObject);
     GameObject& target = Make(_engine, "Target", hoopObject);
     target.GetTransform().SetPosition(CourtLayout::TargetPoint(_content));
+    _target = &target;
   }
 
   void BuildRim(GameObject& model) {
@@ -227,18 +235,33 @@ class Assembly {
     ShootingWiring::Wire(shooter, _wire);
   }
 
+  void WireTapShooter(ShooterV3& shooter) const {
+    shooter.shootFromRandomPosition = _tapTuning.shootFromRandomPosition;
+    shooter.startFromRandomPosition = _tapTuning.startFromRandomPosition;
+    shooter.doNotSwitchPositionUntilBasketHappened =
+        _tapTuning.doNotSwitchPositionUntilBasketHappened;
+    shooter.animateCameraOnPositionChange = _tapTuning.animateCameraOnPositionChange;
+    shooter.lookAtTarget = _tapTuning.lookAtTarget;
+    shooter.shootTargetTransform = &_target->GetTransform();
+    shooter.shootFromPositions = CourtLayout::TapPositions(_content);
+    ShootingWiring::Wire(shooter, _wire);
+  }
+
   platform::Engine& _engine;
   GameObject& _court;
   const Content::Court& _content;
   const Content::Shooter& _tuning;
+  const Content::TapShooter& _tapTuning;
   AssetWiring _wire;
+  GameObject* _target = nullptr;
 };
 
 }  // namespace
 
 void CourtBuilder::Build(platform::Engine& engine, platform::GameObject& court,
-                         const Content::Court& content, const Content::Shooter& tuning) {
-  Assembly(engine, court, content, tuning).Build();
+                         const Content::Court& content, const Content::Shooter& tuning,
+                         const Content::TapShooter& tapTuning) {
+  Assembly(engine, court, content, tuning, tapTuning).Build();
 }
 
 }  // namespace hoopcraft

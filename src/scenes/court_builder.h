@@ -9,7 +9,8 @@ namespace hoopcraft {
 //
 //   CourtN                    ZoneSettings, CourtBall
 //     Shooter                 Shooter (first, so that it hears a throw's result before the
-//                             level's referee, which may end the level)
+//                             level's referee, which may end the level); in the tap mode
+//                             ShooterV3, which moves the camera from position to position
 //     Camera                  tagged "MainCamera"; frames the hoop and every shooting area
 //     Ground                  tag "Ground"
 //     Turntable               at the ring's centre (HoopTurntable); the hoop stand turns with it
@@ -39,7 +40,8 @@ class CourtBuilder {
   CourtBuilder() = delete;
 
   static void Build(platform::Engine& engine, platform::GameObject& court,
-                    const Content::Court& content, const Content::Shooter& tuning);
+                    const Content::Court& content, const Content::Shooter& tuning,
+                    const Content::TapShooter& tapTuning = {});
 };
 
 }  // namespace hoopcraft

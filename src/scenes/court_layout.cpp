@@ -35,6 +35,13 @@ glm::vec3 CourtLayout::TopCentre(const Content::ShootingArea& area) {
   return area.center + glm::vec3(0, area.size.y / 2, 0);
 }
 
+std::vector<glm::vec3> CourtLayout::TapPositions(const Content::Court& court) {
+  if (!court.shootFromPositions.empty()) return court.shootFromPositions;
+  std::vector<glm::vec3> tops;
+  for (const Content::ShootingArea& area : court.shootingAreas) tops.push_back(TopCentre(area));
+  return tops;
+}
+
 glm::vec3 CourtLayout::ShootersCentre(const Content::Court& court) {
   if (court.shootingAreas.empty()) return court.hoop.position - glm::vec3(0, 1, 5);
   glm::vec3 sum(0);

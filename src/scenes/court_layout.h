@@ -24,6 +24,9 @@ class CourtLayout {
   CourtLayout() = delete;
 
   static glm::vec3 TopCentre(const Content::ShootingArea& area);
+  // The tap mode's shooting positions: the court's own, or else its shooting areas' top
+  // centres.
+  static std::vector<glm::vec3> TapPositions(const Content::Court& court);
   // The middle of the shooting areas' top faces.
   static glm::vec3 ShootersCentre(const Content::Court& court);
   // Horizontal unit vector from the shooters to the ring: the way the hoop faces away.

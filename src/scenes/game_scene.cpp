@@ -94,7 +94,7 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
     GameObject& courtObject = engine.CreateObject("Court" + std::to_string(i + 1), &courts);
     auto& zone = courtObject.AddComponent<ZoneSettings>();
     zone.name = court.name;
-    CourtBuilder::Build(engine, courtObject, court, content.shooter);
+    CourtBuilder::Build(engine, courtObject, court, content.shooter, content.tapShooter);
     CourtEffects::Add(engine, courtObject, court, content.effects);
     ObstacleBuilder::BuildCourt(engine, courtObject, court);
     for (size_t j = 0; j < court.levels.size(); ++j) {

@@ -5,6 +5,7 @@
 
 #include "input/on_board.h"
 #include "input/power_bar.h"
+#include "input/power_bar_v3.h"
 #include "input/swiper.h"
 #include "platform/render/color.h"
 #include "platform/render/sprite.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
+#include "scenes/scene_play_mode.h"
 
 namespace hoopcraft {
 namespace {
@@ -150,6 +152,50 @@ void BuildHint(platform::Engine& engine, GameObject& hud, const AssetWiring& wir
   onBoard.onGameStateChanged = &wire.Variable<std::string>("gameState")->ChangeChannel();
 }
 
+// The tap mode's meter, across the lower screen, in canvas units.
+constexpr glm::vec2 kMeterSize{880, 64};
+constexpr float kMeterHeight = 190;
+constexpr float kMarkerSize = 104;
+// The marker's travel: from the meter's left end to its right end, short of the rounded caps.
+constexpr float kMarkerTravel = kMeterSize.x / 2 - kMeterSize.y / 2;
+const glm::vec4 kMeterLow = ColorFromHex(0x2b3a67, 0.85f);
+const glm::vec4 kMark = ColorFromHex(0xffffff);
+
+void BuildPowerMeter(platform::Engine& engine, GameObject& hud, const AssetWiring& wire) {
+  GameObject& meter = Element(engine, "PowerMeter", hud);
+  RectOf(meter).Place({0.5f, 0}, kMeterSize, {0, kMeterHeight});
+  GameObject& track = Element(engine, "track", meter);
+  RectOf(track).Stretch(-10, -10, -10, -10);
+  AddImage(track, kBack, Sprite::Circle());
+  GameObject& groove = Element(engine, "groove", meter);
+  RectOf(groove).Stretch(8, 8, 8, 8);
+  AddImage(groove, kMeterLow, Sprite::Circle());
+  // Power 50: the straight throw.
+  GameObject& mark = Element(engine, "mark", meter);
+  RectOf(mark).Place({0.5f, 0.5f}, {14, kMeterSize.y + 56});
+  AddImage(mark, kMark, Sprite::RoundedRect(7));
+  GameObject& notch = Element(engine, "notch", mark);
+  RectOf(notch).Place({0.5f, 1}, {54, 54}, {0, 34});
+  notch.GetTransform().SetLocalEulerAngles({0, 0, 180});
+  AddImage(notch, kMarkerPointer, Sprite::FromIcon(platform::Icon::ArrowUp));
+
+  // The marker is the sweep's first child, on top of the groove and the mark.
+  GameObject& sweep = Element(engine, "Sweep", meter);
+  RectOf(sweep).Stretch();
+  GameObject& marker = Element(engine, "marker", sweep);
+  RectOf(marker).Place({0.5f, 0.5f}, {kMarkerSize, kMarkerSize});
+  AddImage(marker, kFrame, Sprite::Circle());
+  GameObject& knob = Element(engine, "knob", marker);
+  RectOf(knob).Stretch(14, 14, 14, 14);
+  AddImage(knob, kStrength, Sprite::Circle());
+  auto& bar = sweep.AddComponent<PowerBarV3>();
+  bar.minPosX = -kMarkerTravel;
+  bar.maxPosX = kMarkerTravel;
+  bar.power = wire.Variable<float>("power");
+  // Where the sweep stands now: the meter follows only later changes.
+  RectOf(marker).anchoredPosition.x = -kMarkerTravel + bar.power->Value() / 50 * kMarkerTravel;
+}
+
 }  // namespace
 
 void HudBuilder::AddTo(GameScene& scene, Options options) {
@@ -161,6 +207,11 @@ GameObject& HudBuilder::Build(platform::Engine& engine, const Options& options) 
   const AssetWiring wire(engine.Assets());
   GameObject& hud = engine.CreateObject(kRootName);
   hud.AddComponent<platform::Canvas>().sortOrder = kSortOrder;
+  if (ScenePlayMode::IsTap(engine.Assets())) {
+    // The first tap of a level is its first throw: no gesture hint.
+    BuildPowerMeter(engine, hud, wire);
+    return hud;
+  }
   if (options.indicator == Indicator::PowerBar) {
     BuildPowerBar(engine, hud, wire);
   } else {

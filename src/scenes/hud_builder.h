@@ -7,7 +7,7 @@
 
 namespace hoopcraft {
 
-// The swipe mode's heads-up display, on a canvas of its own drawn under the menus:
+// The heads-up display, on a canvas of its own drawn under the menus. The swipe mode's:
 //
 //   HUD                   Canvas (sortOrder kSortOrder)
 //     PowerBar            PowerBar, CanvasGroup (alpha 0 until the first ball), RectTransform
@@ -20,6 +20,15 @@ namespace hoopcraft {
 //       guide             shown while a gesture lasts
 //     OnBoard             OnBoard: the "swipe up to shoot" hint
 //       glow, hand, pill, label
+//
+// The tap mode's, when `playMode` is "tap" (no hint: the first tap of a level throws):
+//
+//   HUD
+//     PowerMeter          across the lower screen
+//       track, groove     the meter's back
+//       mark              the line at power 50, the straight throw, with a notch over it
+//       Sweep             PowerBarV3, whose first child is the marker
+//         marker          follows `power`, from the left end (0) to the right end (100)
 //
 // Nothing in it stops presses: every press reaches the gesture code unless the menus take it.
 // The indicator measures upward swipes (reverseDirection) and raises the catalogue's three

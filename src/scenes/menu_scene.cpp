@@ -15,10 +15,12 @@
 #include "scenes/asset_wiring.h"
 #include "scenes/economy_panels.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_play_mode.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
 #include "services/analytics_toggle.h"
 #include "ui/main_menu.h"
+#include "ui/play_mode_switch.h"
 #include "ui/tap_to_play.h"
 
 namespace hoopcraft {
@@ -104,16 +106,23 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   kit.Slot("MissesLeft", panel, kTop, {320, 100}, {0, -530});
 
   // The whole court below the top rows takes the tap, not just the prompt: a player about to
-  // swipe should not have to aim at a label.
+  // swipe should not have to aim at a label. In the tap mode the first tap on the court is the
+  // level's first throw, which starts it: the prompt only says when to tap.
   GameObject& tapToPlay = kit.Stretched("TapToPlay", panel, 0, 0, 0, 640);
-  auto& tapArea = tapToPlay.AddComponent<platform::Button>();
-  tapArea.pressedScale = 1;
-  tapArea.isDefault = true;
-  tapArea.focusable = false;
+  const bool tap = ScenePlayMode::IsTap(root.GetEngine().Assets());
+  if (!tap) {
+    auto& tapArea = tapToPlay.AddComponent<platform::Button>();
+    tapArea.pressedScale = 1;
+    tapArea.isDefault = true;
+    tapArea.focusable = false;
+    tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
+  }
   tapToPlay.AddComponent<platform::CanvasGroup>();
-  tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
-  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play, "TAP TO PLAY",
-           Palette::orange);
+  // The tap mode's prompt is longer: its pill grows so that the words stay inside it.
+  const glm::vec2 promptSize{tap ? 900.0f : 700.0f, 170};
+  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, promptSize, {0, 340}, Icon::Play,
+           tap ? "TAP ON THE LINE" : "TAP TO PLAY", Palette::orange);
+  BuildPlayModeSwitch(kit, panel);
 
   if (!ProgressIsSaved(root.GetEngine())) AddSaveWarning(kit, panel);
 
@@ -122,6 +131,43 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   menu.tapToPlay = &tapToPlay;
   menu.currentLevel = wire.Variable<int32_t>("currentLevel");
   menu.gameState = wire.Variable<std::string>("gameState");
+}
+
+void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
+  // In the top fifth of the screen, which the tap mode leaves to the buttons, under the pause
+  // button.
+  constexpr glm::vec2 kSize{250, 96};
+  const AssetWiring wire(panel.GetEngine().Assets());
+  GameObject& holder = kit.Placed("PlayMode", panel, kTopRight, kSize, {-20, -236});
+  GameObject& control = kit.Stretched("Switch", holder);
+  control.AddComponent<platform::Image>(Palette::navy, platform::Sprite::Circle());
+  auto& sw = holder.AddComponent<PlayModeSwitch>();
+  const struct {
+    const char* name;
+    const char* text;
+    float anchorX;
+    platform::Image** side;
+    platform::TextLabel** label;
+  } sides[] = {{"Swipe", "SWIPE", 0, &sw.swipeSide, &sw.swipeLabel},
+               {"Tap", "TAP", 1, &sw.tapSide, &sw.tapLabel}};
+  for (const auto& each : sides) {
+    GameObject& side =
+        kit.Placed(each.name, control, {each.anchorX, 0.5f}, {(kSize.x - 16) / 2, kSize.y - 16},
+                   {each.anchorX == 0 ? 8.0f : -8.0f, 0});
+    *each.side = &side.AddComponent<platform::Image>(Palette::card, platform::Sprite::Circle());
+    auto& label = kit.Stretched("Label", side).AddComponent<platform::TextLabel>(each.text, 28);
+    label.fontStyle = platform::FontStyle::Bold;
+    label.wrap = false;
+    *each.label = &label;
+  }
+  control.AddComponent<platform::Button>();
+  sw.control = &control;
+  sw.playMode = wire.Variable<std::string>("playMode");
+  sw.gameState = wire.Variable<std::string>("gameState");
+  sw.litColour = Palette::card;
+  sw.unlitColour = glm::vec4(0);
+  sw.litText = Palette::navy;
+  sw.unlitText = Palette::card;
 }
 
 void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manager) {

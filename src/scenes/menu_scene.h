@@ -18,9 +18,14 @@ class UiManager;
 //       Options, Pause    buttons: ShowOptionsMenu (Esc); ShowPauseMenu (P)
 //       Coins             the coin balance (EconomyPanels)
 //       DailyGift, BasketProgress, MissesLeft   (places for later displays, empty)
+//       PlayMode          PlayModeSwitch, shown in "Init": a tap switches between swiping and
+//         Switch          tapping, saves the choice and builds the scene again for it
+//           Swipe, Tap    its halves, the mode in play lit
 //       Level/Text
 //       TapToPlay         Button, TapToPlay, CanvasGroup: a tap starts play ("GameStarted");
-//         Prompt          the panel's main button (Space, Enter)
+//         Prompt          the panel's main button (Space, Enter). In the tap mode, where the
+//                         first tap on the court throws and starts play, no button: the
+//                         prompt says to tap on the meter's line
 //     GameOverMenu        GameOverMenu: Title ("LEVEL 7 FAILED"), Retry → RestartGame (main)
 //     GameCompleteMenu    GameCompleteMenu (EconomyPanels): Title ("LEVEL 7 COMPLETE"), Coins,
 //                         RewardProgress, RewardObject, GetReward, NextLevel → LoadNextLevel
@@ -44,6 +49,7 @@ class MenuScene {
 
  private:
   static void BuildMainMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
+  static void BuildPlayModeSwitch(UiKit& kit, platform::GameObject& panel);
   static void BuildGameOverMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildGameCompleteMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);
   static void BuildOptionsMenu(UiKit& kit, platform::GameObject& root, UiManager& manager);

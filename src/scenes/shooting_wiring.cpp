@@ -2,6 +2,7 @@
 
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
+#include "shooting/shooter_v3.h"
 
 namespace hoopcraft {
 
@@ -21,6 +22,31 @@ void ShootingWiring::Wire(Shooter& shooter, const AssetWiring& wire) {
   shooter.onScoredTheShot = wire.Channel<GameObject*>("onScoredTheShot");
   shooter.onMissedTheShot = wire.Channel<GameObject*>("onMissedTheShot");
   shooter.onGameStateChanged = &shooter.gameState->ChangeChannel();
+}
+
+void ShootingWiring::Wire(ShooterV3& shooter, const AssetWiring& wire) {
+  shooter.shootingSensitivity = wire.Constant<float>("shootingSensitivity");
+  shooter.heightOffset = wire.Constant<float>("heightOffset");
+  shooter.shootingRange = wire.Constant<float>("shootingRange");
+  shooter.waitBeforeSpawningNextObject = wire.Constant<float>("waitBeforeSpawningNextObject");
+  shooter.waitBeforeMovingToTheNextPosition =
+      wire.Constant<float>("waitBeforeMovingToTheNextPosition");
+  shooter.cameraAnimationDuration = wire.Constant<float>("cameraAnimationDuration");
+  shooter.cameraOffsetPosition = wire.Constant<glm::vec3>("cameraOffsetPosition");
+  shooter.lookAtTargetOffset = wire.Constant<glm::vec3>("lookAtTargetOffset");
+  shooter.heightOffsetDistance = wire.Constant<float>("heightOffsetDistance");
+  shooter.shootingObject = wire.Variable<platform::ObjectRef>("shootingObject");
+  shooter.gameState = wire.Variable<std::string>("gameState");
+  shooter.power = wire.Variable<float>("power");
+  shooter.allShootCountInCurrentLevel = wire.Variable<int32_t>("allShootCountInCurrentLevel");
+  shooter.rewardObjectsList = wire.List<platform::ObjectRef>("rewardObjects");
+  shooter.ballColliderList = wire.List<platform::SphereCollider*>("ballColliderList");
+  shooter.netsList = wire.List<platform::ClothNet*>("netsList");
+  shooter.onMissedTheShot = wire.Channel<GameObject*>("onMissedTheShot");
+  shooter.onScoredTheShot = wire.Channel<GameObject*>("onScoredTheShot");
+  shooter.onShoot = wire.Channel<GameObject*>("onShoot");
+  shooter.shooterPosition = wire.Variable<glm::vec3>("shooterPosition");
+  shooter.hoopPosition = wire.Variable<glm::vec3>("hoopPosition");
 }
 
 void ShootingWiring::Wire(Ball& ball, const AssetWiring& wire) {

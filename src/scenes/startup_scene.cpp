@@ -12,6 +12,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_play_mode.h"
 #include "scenes/ui_kit.h"
 
 namespace hoopcraft {
@@ -43,16 +44,20 @@ platform::CanvasGroup& TitlePanel(UiKit& kit, GameObject& root) {
   return panel;
 }
 
+// How to throw, in the mode the game is about to be played in.
 platform::CanvasGroup& TipPanel(UiKit& kit, GameObject& root) {
   platform::CanvasGroup& panel = Band(kit, "Tip", root);
   GameObject& band = panel.Owner();
+  const bool tap = ScenePlayMode::IsTap(root.GetEngine().Assets());
   kit.Placed("Arrow", band, kCentre, {170, 170}, {0, -70})
-      .AddComponent<Image>(Palette::card, Sprite::FromIcon(Icon::ArrowUp));
-  kit.Label("Heading", band, {1040, 100}, {0, -230}, "SWIPE UP FROM THE BALL", 58, Palette::card)
+      .AddComponent<Image>(Palette::card, Sprite::FromIcon(tap ? Icon::Ball : Icon::ArrowUp));
+  kit.Label("Heading", band, {1040, 100}, {0, -230},
+            tap ? "TAP ON THE LINE" : "SWIPE UP FROM THE BALL", 58, Palette::card)
       .wrap = false;
   kit.Label("Detail", band, {900, 130}, {0, -340},
-            "The harder the swipe, the farther the throw: fill the bar to its marker.", 46,
-            Palette::row, false);
+            tap ? "Tap as the marker crosses the line and the ball flies straight at the hoop."
+                : "The harder the swipe, the farther the throw: fill the bar to its marker.",
+            46, Palette::row, false);
   return panel;
 }
 

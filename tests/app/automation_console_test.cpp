@@ -330,7 +330,7 @@ TEST_F(AutomationConsoleTest, SecondsAndUntilRunWholeFramesAndUntilStopsWhenTheV
   EXPECT_EQ(missed["met"], false);
   EXPECT_EQ(missed["frame"], 46 + 30);
   EXPECT_EQ(
-      Ok({{"cmd", "until"}, {"asset", "shootingRange"}, {"equals", 0.5}, {"max_s", 0}})["met"],
+      Ok({{"cmd", "until"}, {"asset", "shootingRange"}, {"equals", 1.0}, {"max_s", 0}})["met"],
       true)
       << "constants can be waited on too";
 }
@@ -386,7 +386,7 @@ TEST_F(AutomationConsoleTest, GetSetAndRaiseSpeakEachKindOfAssetInJson) {
                   {"kind", "zone list"},
                   {"count", 3},
                   {"items", {"Schoolyard", "Riverside", "Downtown Arena"}}}));
-  EXPECT_EQ(Ok({{"cmd", "get"}, {"asset", "cameraOffsetPosition"}})["value"], json({0.0, 1.6, 2.5}))
+  EXPECT_EQ(Ok({{"cmd", "get"}, {"asset", "cameraOffsetPosition"}})["value"], json({0.0, 1.1, 2.6}))
       << "floats read as the decimals they were written as";
   EXPECT_EQ(Value("shootingObject"), "Game/Courts/Court1/Ball") << "the court in play's ball";
 
@@ -577,8 +577,10 @@ TEST_F(AutomationConsoleTest, AimAndTheBallPayloadComeFromTheShootersAdvisor) {
   Ok({{"cmd", "raise"}, {"asset", "onShoot"}, {"payload", "ball"}});
   EXPECT_EQ(shot, &ball);
 
-  game.SetShotAdvisor(std::make_unique<FixedAdvisor>(AimAdvice{AimAdvice::Tap{50}}, &ball));
-  EXPECT_EQ(Ok({{"cmd", "aim"}}), json({{"ok", true}, {"mode", "tap"}, {"power", 50.0}}));
+  game.SetShotAdvisor(
+      std::make_unique<FixedAdvisor>(AimAdvice{AimAdvice::Tap{50, 12, 11.6}}, &ball));
+  EXPECT_EQ(Ok({{"cmd", "aim"}}),
+            json({{"ok", true}, {"mode", "tap"}, {"power", 50.0}, {"frames", 12}}));
 
   game.SetShotAdvisor(std::make_unique<FixedAdvisor>(std::nullopt, nullptr));
   EXPECT_EQ(Ask({{"cmd", "aim"}})["error"], "aim: no ball is waiting");

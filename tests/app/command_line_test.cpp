@@ -35,7 +35,6 @@ TEST(CommandLineTest, BadFlagValuesExitWithStatus2AndSayWhatIsWrong) {
        "/no/such/content.json: does not exist"},
       {{"--headless", "--automation", "--mode", "other"},
        "--mode: \"other\" is not a play mode (swipe or tap)"},
-      {{"--headless", "--automation", "--mode", "tap"}, "tap mode is not available yet"},
       {{"--headless", "--automation", "--frames", "5"}, "--frames excludes --automation"},
   };
   for (const BadFlagCase& each : cases) {

@@ -128,6 +128,26 @@ TEST(ReplayTest, WonAndLostLevelsPlayAgainToTheSameEndWithTheBotsLines) {
   EXPECT_EQ(replayed, botLines);
 }
 
+// A long run in either mode carries things from level to level (the baskets towards a coin,
+// coins left on the court, pooled balls turned by their last flight, the tap meter where it
+// stopped, the hoop's memory of its last wobble): every level of it plays again all the same.
+TEST(ReplayTest, EveryLevelOfALongRunPlaysAgainInEitherMode) {
+  for (const char* mode : {"swipe", "tap"}) {
+    testing::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    const auto played = RunHoopcraft({"--headless", "--autoplay", "--mode", mode, "--skill", "0.7",
+                                      "--levels", "6", "--seed", "4", "--data-dir", data});
+    ASSERT_EQ(played.status, 0) << mode << played.err;
+    const std::vector<std::filesystem::path> files = ReplaysIn(dir.Path() / "data" / "replays");
+    ASSERT_GE(files.size(), 6u) << mode;
+    for (const std::filesystem::path& file : files) {
+      const auto replay = RunHoopcraft({"--headless", "--replay", file.string()});
+      EXPECT_EQ(replay.status, 0) << mode << " " << file.filename() << ": " << replay.out;
+      EXPECT_THAT(replay.out, HasSubstr(", as recorded")) << mode << " " << file.filename();
+    }
+  }
+}
+
 // Two games of the same build, seed, content and input make the same frames: their replays,
 // marks of the world every half second included, are the same to the byte, played in the
 // window or headless.
@@ -268,6 +288,8 @@ TEST(ReplayFileTest, ACutOrDamagedFileIsRefusedWithOneLineThroughTheExecutable) 
   flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
   std::string newer = good;
   newer[8] = 99;
+  std::string older = good;
+  older[8] = 1;
   std::filesystem::create_directories(dir.Path() / "folder.hoopreplay");
   const struct {
     std::string name;
@@ -282,7 +304,12 @@ TEST(ReplayFileTest, ACutOrDamagedFileIsRefusedWithOneLineThroughTheExecutable) 
       {"last", good.substr(0, good.size() - 1),
        fmt::format("is cut short: {} bytes of its {} bytes", good.size() - 1, good.size())},
       {"flipped", flipped, "is damaged: its checksum does not match what it holds"},
-      {"newer", newer, "is of replay format 99, newer than this game reads (1)"},
+      {"newer", newer,
+       fmt::format("is of replay format 99, newer than this game reads ({})",
+                   Replay::kFormatVersion)},
+      {"older", older,
+       fmt::format("is of replay format 1, older than this game reads ({})",
+                   Replay::kFormatVersion)},
       {"longer", good + "x", "is damaged: 1 byte left over after its end"},
       {"missing", std::nullopt, "does not exist"},
       {"folder.hoopreplay", std::nullopt, "is not a regular file"},

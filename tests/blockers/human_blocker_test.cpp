@@ -52,6 +52,26 @@ TEST_F(HumanBlockerTest, OneJumpOfAOneSecondClipWithAOneSecondWaitEndsAfterTwoSe
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(HumanBlockerTest, AShooterWhoMovesOnDuringTheActionIsFollowedToTheNewLine) {
+  defender.SetActionSettings(3, 1);
+  defender.StartBlocking();
+  Seconds(0.6);
+  ExpectNear(Where(), {0, 0, 2.26f});
+  // The shooter walks to (4, 0, 0): the hoop at (0, 0, 10) lies along (−0.37, 0, 0.93) from there.
+  shooterPosition.SetValue({4, 1.7f, 0});
+  EXPECT_EQ(shooterPosition.Value(), glm::vec3(4, 0, 0)) << "with his own height, as at the start";
+  Seconds(0.6);
+  const glm::vec3 along = glm::normalize(glm::vec3(-4, 0, 10));
+  ExpectNear(Where(), glm::vec3(4, 0, 0) + along * 2.26f);
+  EXPECT_TRUE(defender.IsBlocking()) << "the action goes on";
+  Seconds(6);
+  ExpectNear(Where(), kWaiting);
+  shooterPosition.SetValue({-4, 1.7f, 0});
+  Seconds(0.6);
+  // Waiting, he stays where he waits.
+  ExpectNear(Where(), kWaiting);
+}
+
 TEST_F(HumanBlockerTest, NJumpsComeOnePeriodApartAndTheActionEndsAtNPeriods) {
   const int& completions = Completions(defender);
   defender.SetActionSettings(3, 0.5f);  // period 1 s + 0.5 s

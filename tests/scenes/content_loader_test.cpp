@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,6 +57,26 @@ TEST(ContentLoaderTest, TheBuiltInContentIsAValidProgression) {
       std::count_if(content.courts.begin(), content.courts.end(),
                     [](const Content::Court& court) { return court.ambience == "beach"; });
   EXPECT_EQ(beaches, 1) << "one court sounds of the beach";
+}
+
+TEST(ContentLoaderTest, EveryBuiltInCourtHasTapPositionsBothStraightAndAtAnAngle) {
+  const ContentLoader::Result result = ContentLoader::BuiltIn();
+  ASSERT_THAT(result.faults, IsEmpty());
+  for (const Content::Court& court : result.content.courts) {
+    SCOPED_TRACE(court.name);
+    ASSERT_GE(court.shootFromPositions.size(), 3u);
+    int straight = 0;
+    int angled = 0;
+    for (const glm::vec3& position : court.shootFromPositions) {
+      const glm::vec2 toRing(court.hoop.position.x - position.x,
+                             court.hoop.position.z - position.z);
+      const float degrees = glm::degrees(std::atan2(std::fabs(toRing.x), toRing.y));
+      straight += degrees < 5 ? 1 : 0;
+      angled += degrees > 20 ? 1 : 0;
+    }
+    EXPECT_GE(straight, 1);
+    EXPECT_GE(angled, 2);
+  }
 }
 
 TEST(ContentLoaderTest, ReadsCourtsLevelsDefaultsAndStartingValues) {
@@ -141,7 +162,7 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
         "courts[0].levels[0].maxFailedBasketCount: 4294967296 must be from 0 to 100 misses"}},
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
-       {"court: unknown key (known here: courts, shooter, effects, services, assets, "
+       {"court: unknown key (known here: courts, shooter, tapShooter, effects, services, assets, "
         "blockRuleSets, throwables, coins)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount, blockRuleSets)"}},
@@ -268,6 +289,63 @@ TEST(ContentLoaderTest, TheCourtsShapeAndTheShootersTuningAreChecked) {
       {"effects' tuning of the wrong kind",
        R"({"courts": [{"name": "A", "levels": [{}]}], "effects": {"fingerLinePoints": 2.5}})",
        {"effects.fingerLinePoints: must be a whole number, not 2.5"}},
+  };
+  for (const FaultCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
+  }
+}
+
+TEST(ContentLoaderTest, TheTapModesPositionsWaitsAndCameraAreChecked) {
+  const std::vector<FaultCase> cases = {
+      {"no position",
+       R"({"courts": [{"name": "A", "levels": [{}], "shootFromPositions": []}]})",
+       {"courts[0].shootFromPositions: holds no position; the tap mode needs at least one place to "
+        "shoot from"}},
+      {"malformed positions",
+       R"({"courts": [{"name": "A", "levels": [{}],
+           "shootFromPositions": [[0, 1], 5, [0, 1, 60]]}]})",
+       {"courts[0].shootFromPositions[0]: must be a list of 3 numbers [x, y, z], not [0,1]",
+        "courts[0].shootFromPositions[1]: must be a list of 3 numbers [x, y, z], not 5",
+        "courts[0].shootFromPositions[2][2]: 60 must be from -50 to 50 m"}},
+      {"positions the tap mode cannot throw from",
+       R"({"courts": [{"name": "A", "levels": [{}], "shootFromPositions": [
+           [0, 1.7, 6.2], [0, 1.7, 8], [0, 0.05, 3], [0, 6, 3], [0.5, 1.7, 2]]}]})",
+       {"courts[0].shootFromPositions[0]: lies inside the hoop's volume, 0.30 m from the ring "
+        "horizontally; shooting places keep 1.00 m away",
+        "courts[0].shootFromPositions[1]: lies behind the hoop; throws come from in front of its "
+        "backboard",
+        "courts[0].shootFromPositions[2]: holds the ball 0.05 m high, in the ground; it must be at "
+        "least its radius (0.12 m) high",
+        "courts[0].shootFromPositions[3]: holds the ball 2.06 m above the top of its arc; the ball "
+        "would not rise to the hoop"}},
+      {"waits and a camera that do not fit",
+       R"({"courts": [{"name": "A", "levels": [{}],
+           "shootFromPositions": [[0, 1.7, 2], [0, 1.7, 4]]}],
+           "assets": {"waitBeforeMovingToTheNextPosition": 1.3, "waitBeforeSpawningNextObject": 1.0,
+           "cameraOffsetPosition": [0, -1.5, -1]}})",
+       {"assets.waitBeforeSpawningNextObject: 1 s places the next ball before the shooter moves on "
+        "at 1.3 s (waitBeforeMovingToTheNextPosition); it must be at least as long",
+        "assets.cameraOffsetPosition: z = -1 puts the camera in front of the ball; it stands "
+        "behind the shooter (0 or more)",
+        "courts[0].shootFromPositions[0]: its throw reaches the hoop 1.20 s after the tap; the "
+        "shooter moves on at 1.3 s (assets.waitBeforeMovingToTheNextPosition), before a basket is "
+        "judged (1.45 s at the least)",
+        "courts[0].shootFromPositions[0]: puts the camera 0.20 m above the ground "
+        "(assets.cameraOffsetPosition); it must stand 0.50 m high at the least",
+        "courts[0].shootFromPositions[1]: puts the camera 0.20 m above the ground "
+        "(assets.cameraOffsetPosition); it must stand 0.50 m high at the least"}},
+      {"the tap shooter's settings",
+       R"({"courts": [{"name": "A", "levels": [{}]}],
+           "tapShooter": {"lookAtTarget": 1, "walk": true},
+           "assets": {"playMode": "tap", "heightOffsetDistance": 0}})",
+       {"tapShooter.walk: unknown key (known here: shootFromRandomPosition, "
+        "startFromRandomPosition, doNotSwitchPositionUntilBasketHappened, "
+        "animateCameraOnPositionChange, lookAtTarget)",
+        "tapShooter.lookAtTarget: must be true or false, not 1",
+        "assets.heightOffsetDistance: 0 must be from 0.1 to 50 m",
+        "assets.playMode: the play mode is the player's choice (the main menu's switch, or "
+        "--mode), not the content's"}},
   };
   for (const FaultCase& each : cases) {
     SCOPED_TRACE(each.name);
@@ -458,7 +536,7 @@ TEST(ContentLoaderTest, FaultLinesQuoteAtMostEightyCharactersOfValidText) {
       ElementsAre(
           "courts[0]." + std::string(80, 'k') +
               "…: unknown key (known here: coinPosition, name, ambience, look, hoop, "
-              "shootingAreas, ball, levels, defender, turningHoop, bombs)",
+              "shootingAreas, ball, levels, defender, turningHoop, bombs, shootFromPositions)",
           "courts[0].look.line\\x0abreak: unknown key (known here: sky, ground, lines, "
           "paint, backboard, rim, net, pole, ball)",
           "courts[0].look.sky: must be a colour \"#rrggbb\", not \"" + std::string(79, 'n') + "…"));

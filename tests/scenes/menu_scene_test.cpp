@@ -247,7 +247,8 @@ TEST_F(MenuSceneTest, TabMovesAFocusAmongTheShownPanelsButtonsButNotOverTheCourt
   auto& focus = *world.engine.Service<platform::UiFocus>();
   std::vector<std::string> order;
   for (platform::Selectable* control : focus.FocusOrder()) order.push_back(control->Owner().Path());
-  EXPECT_THAT(order, ElementsAre("UI/MainMenu/Options", "UI/MainMenu/Pause"))
+  EXPECT_THAT(
+      order, ElementsAre("UI/MainMenu/Options", "UI/MainMenu/Pause", "UI/MainMenu/PlayMode/Switch"))
       << "the court-wide tap area takes no ring";
   keyboard().ScriptPress(platform::Key::Tab);
   keyboard().ScriptPress(platform::Key::Tab);
