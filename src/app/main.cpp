@@ -7,17 +7,24 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "app/automation_console.h"
 #include "app/bot.h"
 #include "app/data_directory.h"
 #include "app/data_directory_lock.h"
 #include "app/game_app.h"
+#include "app/level_analyser.h"
 #include "app/replay_file.h"
 #include "app/replay_player.h"
+#include "app/win_rate_plot.h"
 #include "app/windowed_game.h"
 #include "core/constants/play_mode.h"
 #include "platform/app/build_flags.h"
@@ -505,9 +512,150 @@ int Run(const Flags& flags) {
   return RunHeadless(flags, std::move(*content), dataDir.path);
 }
 
+// ---- hoopcraft analyse ------------------------------------------------------------------------
+
+struct AnalyseTexts {
+  std::optional<std::string> contentFile;
+  std::optional<std::string> mode;
+  std::vector<std::string> skills;
+  std::optional<std::string> runs;
+  std::optional<std::string> jobs;
+  std::optional<std::string> seed;
+  std::string out = "analysis";
+};
+
+// Empty when all is well, else the message.
+std::string ReadAnalyseNumbers(const AnalyseTexts& texts,
+                               hoopcraft::LevelAnalyser::Options& options) {
+  if (texts.mode) {
+    if (!hoopcraft::Constants::PlayMode::IsKnown(*texts.mode)) {
+      return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.mode));
+    }
+    options.mode = *texts.mode;
+  }
+  if (!texts.skills.empty()) options.skills.clear();
+  for (const std::string& text : texts.skills) {
+    const auto value = ParseNumber<float>(text);
+    if (!value || !(*value >= 0 && *value <= 1)) {
+      return fmt::format("--skill: \"{}\" is not a skill (a number from 0 to 1)",
+                         hoopcraft::platform::UntrustedText::Printable(text));
+    }
+    options.skills.push_back(*value);
+  }
+  if (texts.runs) {
+    const auto value = ParseNumber<int>(*texts.runs);
+    if (!value || *value < 1 || *value > 100000) {
+      return fmt::format("--runs: \"{}\" is not a number of runs (1 to 100000)",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.runs));
+    }
+    options.runs = *value;
+  }
+  if (texts.jobs) {
+    const auto value = ParseNumber<int>(*texts.jobs);
+    if (!value || *value < 1 || *value > 256) {
+      return fmt::format("--jobs: \"{}\" is not a number of workers (1 to 256)",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.jobs));
+    }
+    options.jobs = *value;
+  }
+  if (texts.seed) {
+    const auto value = ParseNumber<uint64_t>(*texts.seed);
+    if (!value) {
+      return fmt::format("--seed: \"{}\" is not a seed (a whole number from 0 to {})",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.seed),
+                         std::numeric_limits<uint64_t>::max());
+    }
+    options.seed = *value;
+  }
+  return {};
+}
+
+// "[#########           ] 812/4000 runs" on stderr, redrawn in place.
+void ShowProgress(int64_t done, int64_t total) {
+  constexpr int kWidth = 30;
+  const int filled = total > 0 ? static_cast<int>(done * kWidth / total) : kWidth;
+  fmt::print(stderr, "\r[{}{}] {}/{} runs", std::string(static_cast<size_t>(filled), '#'),
+             std::string(static_cast<size_t>(kWidth - filled), ' '), done, total);
+  if (done == total) fmt::print(stderr, "\n");
+}
+
+int RunAnalyse(int argc, char** argv) {
+  CLI::App app{
+      "hoopcraft analyse: the bot plays every level of every court many times, each "
+      "from a save at that level, and the figures say how hard each level is"};
+  AnalyseTexts texts;
+  app.add_option("--content", texts.contentFile, "Content file in place of the built-in courts")
+      ->type_name("FILE");
+  app.add_option("--mode", texts.mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  app.add_option("--skill", texts.skills,
+                 "The bot's skill from 0 to 1; give several for a line each (default 0.85)")
+      ->type_name("S");
+  app.add_option("--runs", texts.runs, "Runs of each level at each skill (default 200)")
+      ->type_name("N");
+  app.add_option("--jobs", texts.jobs, "Worker processes (default: the machine's cores)")
+      ->type_name("J");
+  app.add_option("--seed", texts.seed, "Seed the runs' seeds follow from (default 1)")
+      ->type_name("N");
+  app.add_option("--out", texts.out,
+                 "Directory for analysis.csv and analysis.png (default: ./analysis)")
+      ->type_name("DIR");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);
+    fmt::print(stderr, "hoopcraft analyse: {}\nRun with --help for the options.\n", error.what());
+    return kUsageError;
+  }
+  hoopcraft::LevelAnalyser::Options options;
+  options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (const std::string problem = ReadAnalyseNumbers(texts, options); !problem.empty()) {
+    fmt::print(stderr, "hoopcraft analyse: {}\nRun with --help for the options.\n", problem);
+    return kUsageError;
+  }
+  Flags flags;
+  flags.contentFile = texts.contentFile;
+  std::optional<LoadedContent> content = LoadContent(flags);
+  if (!content) return kUsageError;
+  options.content = std::move(content->content);
+  const std::filesystem::path out = texts.out;
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    fmt::print(stderr, "hoopcraft analyse: --out: {} cannot be made: {}\n",
+               hoopcraft::platform::UntrustedText::Printable(texts.out), error.message());
+    return kUsageError;
+  }
+  const auto result = hoopcraft::LevelAnalyser::Run(options, ShowProgress);
+  const std::string table = hoopcraft::LevelAnalyser::Table(result);
+  fmt::print("{}", table);
+  const std::filesystem::path csv = out / "analysis.csv";
+  std::ofstream(csv, std::ios::binary) << hoopcraft::LevelAnalyser::Csv(result);
+  if (!std::filesystem::exists(csv)) {
+    fmt::print(stderr, "hoopcraft analyse: {} could not be written\n", csv.string());
+    return 1;
+  }
+  if (const std::string problem =
+          hoopcraft::WinRatePlot::Write((out / "analysis.png").string(), result);
+      !problem.empty()) {
+    fmt::print(stderr, "hoopcraft analyse: {}\n", problem);
+    return 1;
+  }
+  fmt::print("written: {} and {}\n", csv.string(), (out / "analysis.png").string());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "analyse") {
+    try {
+      return RunAnalyse(argc - 1, argv + 1);
+    } catch (const std::exception& error) {
+      fmt::print(stderr, "\nhoopcraft analyse: {}\n", error.what());
+      return 1;
+    }
+  }
   Flags flags;
   if (const std::optional<int> status = ParseFlags(argc, argv, flags)) return *status;
   try {
