@@ -90,11 +90,8 @@ TEST(LevelAnalyserTest, FlagsLevelsTooHardOrTooEasyAtTheUsualSkill) {
     int wins;
     int runs;
     const char* flag;
-  } cases[] = {{39, 200, "too hard"},
-               {40, 200, ""},
-               {199, 200, ""},
-               {200, 200, "too easy"},
-               {0, 200, "too hard"}};
+  } cases[] = {{0, 200, "too hard"}, {39, 200, "too hard"},  {40, 200, ""},
+               {198, 200, ""},       {199, 200, "too easy"}, {200, 200, "too easy"}};
   for (const auto& each : cases) {
     EXPECT_EQ(LevelAnalyser::Flag(result, LevelWith(each.wins, each.runs)), each.flag)
         << each.wins << " of " << each.runs;
