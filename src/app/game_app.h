@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,8 @@ class GameApp {
     uint64_t seed = 1;
     bool logToStderr = true;
     EventRecording recording = EventRecording::Full;
-    // Where saves wait for the disk: on the store's own thread unless a benchmark compares.
+    // Where saves wait for the disk: on the store's own thread unless a benchmark compares (or
+    // the platform has no threads: the browser).
     platform::StoreSync storeSync = platform::StoreSync::Background;
     // In place of save.db and prefs.db in the data directory: stores in memory that start from
     // these values (a replay's starting save, the analyser's level saves). Nothing reaches the
@@ -67,6 +69,11 @@ class GameApp {
     // nothing to simulate at next to no cost. Game time goes exactly as without it: the same
     // seed and input play the same game, frame for frame.
     bool fastForward = false;
+    // Runs after each save that reached a store's file (StoreOptions::written).
+    std::function<void()> storeWritten;
+    // hoopcraft.log in the data directory, besides stderr. The browser build logs to the page's
+    // console only: its data directory goes to the browser's storage after every save.
+    bool logFile = true;
     // Where the remote configuration is fetched from (the command line's or the environment's
     // address, checked with platform::WebAddress::Check); empty: the content's, else nowhere.
     std::optional<std::string> remoteConfigUrl = std::nullopt;
@@ -125,6 +132,7 @@ class GameApp {
   void InstallReplays(const Options& options);
   void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
+  void PrepareClips();
   void InstallNotifications();
 
   std::filesystem::path _dataDir;
@@ -134,6 +142,8 @@ class GameApp {
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
   LevelStart* _levels = nullptr;
   ReplayRecorder* _recorder = nullptr;
+  // Where there are no worker threads, a clip a frame is made ahead of its first play.
+  platform::Subscription _clipPreparation;
   bool _splash = false;
   bool _started = false;
 };

@@ -1,11 +1,11 @@
 #include "platform/app/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/render/gl_api.h"
 #include "platform/storage/preference_store.h"
 
 namespace hoopcraft::platform {
@@ -59,7 +59,9 @@ WindowPlacement::Frame FrameOf(SDL_Window* window) {
 }  // namespace
 
 Window::Window(Engine& engine, const WindowOptions& options)
-    : _engine(engine), _playerSized(options.playerSized) {
+    : _engine(engine),
+      _rememberPlacement(options.rememberPlacement),
+      _playerSized(options.playerSized) {
   OpenSdl(options);
   const WindowPlacement placement = ChoosePlacement(options, {});
   const bool made = CreateWithContext(options, placement, options.msaaSamples) ||
@@ -67,8 +69,11 @@ Window::Window(Engine& engine, const WindowOptions& options)
   if (!made) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw DisplayError("cannot create an OpenGL 3.3 window on the '" + _driver +
-                       "' video driver: " + reason);
+    throw DisplayError(
+        fmt::format("cannot create an OpenGL {}{}.{} window on the '{}' video "
+                    "driver: {}",
+                    kGlContextVersion.es ? "ES " : "", kGlContextVersion.major,
+                    kGlContextVersion.minor, _driver, reason));
   }
   if (_msaaSamples < options.msaaSamples) {
     _engine.Log().Warning("the display refused {}x multisampling: edges are drawn without it",
@@ -117,7 +122,8 @@ WindowPlacement Window::ChoosePlacement(const WindowOptions& options,
     asked.position = WindowPlacement::Centred(FirstArea(areas), asked.size, frame);
     return asked;
   }
-  if (auto* prefs = _engine.Service<PreferenceStore>()) {
+  auto* prefs = _rememberPlacement ? _engine.Service<PreferenceStore>() : nullptr;
+  if (prefs) {
     if (const std::optional<WindowPlacement> saved = WindowPlacement::Load(*prefs)) {
       if (auto restored = WindowPlacement::Restored(*saved, areas, frame)) return *restored;
     }
@@ -128,20 +134,23 @@ WindowPlacement Window::ChoosePlacement(const WindowOptions& options,
 bool Window::CreateWithContext(const WindowOptions& options, const WindowPlacement& placement,
                                int samples) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlContextVersion.es
+                                                       ? SDL_GL_CONTEXT_PROFILE_ES
+                                                       : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlContextVersion.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextVersion.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (options.resizable && options.playerSized) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   _window = SDL_CreateWindow(options.title.c_str(), placement.position.x, placement.position.y,
                              placement.size.x, placement.size.y, flags);
   if (!_window) return false;
   _context = SDL_GL_CreateContext(_window);
-  if (!_context || epoxy_gl_version() < 33) {
+  if (!_context || !GlContextUsable()) {
     if (_context) SDL_GL_DeleteContext(_context);
     _context = nullptr;
     SDL_DestroyWindow(_window);
@@ -205,6 +214,13 @@ void Window::RefreshSize() {
   _size = {width, height};
 }
 
+glm::vec2 Window::PixelsPerUnit() const {
+  glm::ivec2 units{0};
+  SDL_GetWindowSize(_window, &units.x, &units.y);
+  if (units.x <= 0 || units.y <= 0) return glm::vec2(1);
+  return glm::vec2(_size) / glm::vec2(units);
+}
+
 void Window::SwapBuffers() {
   SDL_GL_SwapWindow(_window);
 }
@@ -258,6 +274,7 @@ void Window::SavePlacementIfSettled() {
 
 void Window::SavePlacement() {
   _unsavedSince.reset();
+  if (!_rememberPlacement) return;
   if (auto* prefs = _engine.Service<PreferenceStore>()) Placement().Save(*prefs);
 }
 

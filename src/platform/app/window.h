@@ -39,9 +39,16 @@ struct WindowOptions {
   // Off: F11 and Alt+Enter do nothing and the player cannot resize the window (a recording
   // played back keeps the size it was made at).
   bool playerSized = true;
+  // Whether the player's size, place and fullscreen are remembered in the preference store and
+  // used again at the next start (a desktop window). A browser's canvas takes the page's size.
+  bool rememberPlacement = true;
+  // Draws at the display's full pixel density where a window unit holds several pixels (a
+  // phone's screen in a browser): Size() is then in pixels and PixelsPerUnit() above 1.
+  bool highDpi = false;
 };
 
-// The game's SDL window with its OpenGL 3.3 core context (an engine service).
+// The game's SDL window with its OpenGL context (an engine service): 3.3 core on the desktop,
+// OpenGL ES 3.0 (WebGL 2) in the browser (render/gl_api.h).
 //
 // It owns the SDL event queue: PumpEvents, which the main loop calls before each frame (see
 // WindowedRunner), polls every pending event, acts on those that are the window's own, then
@@ -71,6 +78,8 @@ class Window : public EngineService {
 
   // Drawable pixels.
   glm::ivec2 Size() const { return _size; }
+  // Drawable pixels per window unit, the unit of SDL's mouse positions (1 unless highDpi).
+  glm::vec2 PixelsPerUnit() const;
   void Resize(glm::ivec2 size);
   void PumpEvents();
   Signal<const SDL_Event&>& Events() { return _events; }
@@ -122,6 +131,7 @@ class Window : public EngineService {
   std::string _driver;
   std::string _glDescription;
   int _msaaSamples = 0;
+  bool _rememberPlacement = true;
   Background _background;
   bool _paused = false;
   bool _reportsBackground = true;

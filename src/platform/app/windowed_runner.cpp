@@ -34,6 +34,12 @@ void WindowedRunner::Pace() {
   std::this_thread::sleep_until(_next);
 }
 
+// The browser's frames are as long as the host made them: it paces them itself.
+void WindowedRunner::RunFrame(double seconds) {
+  _window.PumpEvents();
+  _engine.StepFrame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
+}
+
 void WindowedRunner::RunUntilQuit() {
   while (!_engine.QuitRequested()) Step();
   _engine.SendAppQuit();

@@ -18,6 +18,8 @@ class Window;
 // plays slower rather than in bigger steps.
 class WindowedRunner {
  public:
+  static constexpr double kLongestFrame = 0.1;
+
   WindowedRunner(Engine& engine, Window& window) : _engine(engine), _window(window) {}
 
   // Pumps the window's events and runs one frame.
@@ -27,6 +29,10 @@ class WindowedRunner {
   void Idle();
   // Frames until the engine is asked to quit (closing the window asks), then OnAppQuit.
   void RunUntilQuit();
+  // One frame without the wait: the window's events, then the engine's frame of `seconds`
+  // (the time since the last frame began), at most kLongestFrame. A main loop that the host
+  // paces (a browser's) calls this.
+  void RunFrame(double seconds);
 
  private:
   using Clock = std::chrono::steady_clock;

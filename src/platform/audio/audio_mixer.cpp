@@ -3,26 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/text/shortest_decimal.h"
 
 namespace hoopcraft::platform {
-namespace {
-
-// A volume as the shortest decimal that reads back as the same float: 0.45, not
-// 0.44999998807907104, in every record.
-double Decimal(float value) {
-  const std::string shortest = fmt::format("{}", value);
-  double widened = value;
-  std::from_chars(shortest.data(), shortest.data() + shortest.size(), widened);
-  return widened;
-}
-
-}  // namespace
 
 std::string_view AudioGroupName(AudioGroup group) {
   return group == AudioGroup::Music ? "music" : "effects";
@@ -31,7 +19,8 @@ std::string_view AudioGroupName(AudioGroup group) {
 void AudioMixer::SetMasterVolume(float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   const float previous = std::exchange(_masterVolume, volume);
-  _recorder.Record("volume", {{"value", Decimal(volume)}, {"previous", Decimal(previous)}});
+  _recorder.Record("volume",
+                   {{"value", ShortestDecimal(volume)}, {"previous", ShortestDecimal(previous)}});
   ApplyMasterVolume(volume);
 }
 
@@ -44,8 +33,8 @@ void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
   const float previous = std::exchange(_groupVolumes[static_cast<size_t>(group)], volume);
   if (volume == previous) return;
   _recorder.Record("mix", {{"group", AudioGroupName(group)},
-                           {"value", Decimal(volume)},
-                           {"previous", Decimal(previous)}});
+                           {"value", ShortestDecimal(volume)},
+                           {"previous", ShortestDecimal(previous)}});
   for (const auto& [id, voice] : _voices) {
     if (voice.group == group && voice.clip) DeviceVolume(id, Heard(voice));
   }
@@ -91,7 +80,8 @@ void AudioMixer::Start(VoiceId id, const AudioClip& clip, double from, bool loop
   voice->clip = &clip;
   voice->paused = false;
   voice->volume = std::clamp(volume, 0.0f, 1.0f);
-  RecordSound(*voice, "play", {{"from", from}, {"loop", loop}, {"volume", Decimal(voice->volume)}});
+  RecordSound(*voice, "play",
+              {{"from", from}, {"loop", loop}, {"volume", ShortestDecimal(voice->volume)}});
   DeviceStart(id, clip, from, loop, Heard(*voice));
 }
 
@@ -124,7 +114,7 @@ void AudioMixer::SetVolume(VoiceId id, float volume) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
   voice->volume = std::clamp(volume, 0.0f, 1.0f);
-  RecordSound(*voice, "volume", {{"value", Decimal(voice->volume)}});
+  RecordSound(*voice, "volume", {{"value", ShortestDecimal(voice->volume)}});
   DeviceVolume(id, Heard(*voice));
 }
 

@@ -1,13 +1,12 @@
 #include "platform/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/app/window.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_bloom_pass.h"
 #include "platform/render/gl_particle_pass.h"
 
@@ -153,8 +152,8 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-  auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+  auto attribute = [](GLuint index, GLint size, size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
