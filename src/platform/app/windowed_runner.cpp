@@ -1,5 +1,6 @@
 #include "platform/app/windowed_runner.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/app/runner.h"
