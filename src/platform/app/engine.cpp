@@ -423,10 +423,12 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& visit
 
 void Engine::UpdateWalk() {
   // The list of what to update holds until the tree, an object's active flag or a component's
-  // life changes; most frames change none of them.
+  // life changes; most frames change none of them. The walk's stack keeps its storage from one
+  // rebuild to the next.
   if (_updateListVersion != _treeVersion) {
     _updateList.clear();
-    std::vector<GameObject*> stack;
+    std::vector<GameObject*>& stack = _walkStack;
+    stack.clear();
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
       GameObject* object = stack.back();

@@ -190,6 +190,7 @@ class Engine {
   // Counts the changes that can change what the update walk visits (UpdateWalk).
   uint64_t _treeVersion = 1;
   uint64_t _updateListVersion = 0;
+  std::vector<GameObject*> _walkStack;
   std::vector<ObjectRef> _deferredDestroys;
   std::vector<std::unique_ptr<GameObject>> _graveyard;
   uint64_t _activationStamp = 0;

@@ -157,7 +157,10 @@ bool Window::CreateWithContext(const WindowOptions& options, const WindowPlaceme
     _window = nullptr;
     return false;
   }
-  _msaaSamples = samples;
+  // What the driver gave, which may be more than was asked for.
+  GLint given = 0;
+  glGetIntegerv(GL_SAMPLES, &given);
+  _msaaSamples = given;
   return true;
 }
 

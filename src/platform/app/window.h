@@ -33,7 +33,8 @@ struct WindowOptions {
   // Empty: $SDL_VIDEODRIVER when it is set, else x11, then wayland. "offscreen" draws real GL
   // frames without any display (EGL on Mesa): screenshot tests use it.
   std::string videoDriver;
-  // Multisampling; the window opens without it when the driver refuses.
+  // Multisampling samples per pixel (InstallGraphics takes them from GraphicsSettings); the
+  // window opens without it when the driver refuses.
   int msaaSamples = 4;
   int swapInterval = 0;
   // Off: F11 and Alt+Enter do nothing and the player cannot resize the window (a recording
