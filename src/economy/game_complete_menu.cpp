@@ -117,7 +117,8 @@ void GameCompleteMenu::CountUpTick() {
   const int32_t progress = currentRewardProgress->Value() + 1;
   currentRewardProgress->SetValue(progress);
   ShowProgress(progress, true);
-  if (progress == _targetProgress) {
+  const bool stillness = isReducedMotion != nullptr && isReducedMotion->Value();
+  if (progress == _targetProgress && !stillness) {
     if (auto* tweens = GetEngine().Service<platform::TweenService>()) {
       tweens->PunchScale(*giftTransform, giftIconPunchScale, kGiftPunchSeconds, kGiftPunchVibrato,
                          kGiftPunchElasticity);

@@ -57,6 +57,7 @@ class Effects {
     auto& controller = camera.AddComponent<CameraController>();
     controller.onScoredTheShot = _wire.Channel<GameObject*>("onScoredTheShot");
     controller.onBombExploded = _wire.Channel<GameObject*>("onBombExploded");
+    controller.isReducedMotion = _wire.Variable<bool>("isReducedMotion");
 
     const Content::Look& look = _content.look;
     const std::vector<glm::vec4> colors = {Opaque(look.rim),
@@ -72,7 +73,9 @@ class Effects {
     auto& cheer = confetti.AddComponent<platform::AudioSource>(
         &EffectSounds::Clip(_engine.Assets(), EffectSounds::kCheer));
     cheer.playOnAwake = false;
-    confetti.AddComponent<Confetti>().gameState = _wire.Variable<std::string>("gameState");
+    auto& cheers = confetti.AddComponent<Confetti>();
+    cheers.gameState = _wire.Variable<std::string>("gameState");
+    cheers.isReducedMotion = _wire.Variable<bool>("isReducedMotion");
   }
 
   void AddToHoop() {
@@ -80,7 +83,8 @@ class Effects {
     auto& hoop = hoopObject.AddComponent<Hoop>();
     hoop.onBombExploded = _wire.Channel<GameObject*>("onBombExploded");
     for (const char* part : {"Turntable/Hoop/Model/Rim", "Turntable/Hoop/Model/Backboard"}) {
-      Find(part).AddComponent<HoopCollisionAnimation>();
+      Find(part).AddComponent<HoopCollisionAnimation>().isReducedMotion =
+          _wire.Variable<bool>("isReducedMotion");
     }
     const Content::Hoop& shape = _content.hoop;
     platform::ParticleSystem& explode = EffectLibrary::Build(

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "core/constants/accessibility.h"
 #include "input/on_board.h"
 #include "input/power_bar.h"
 #include "input/power_bar_v3.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/scene_play_mode.h"
+#include "ui/canvas_text_size.h"
+#include "ui/handed_layout.h"
 
 namespace hoopcraft {
 namespace {
@@ -104,6 +107,9 @@ void BuildPowerBar(platform::Engine& engine, GameObject& hud, const AssetWiring&
   powerBar.requiredShootingPercentage = wire.Variable<float>("requiredShootingPercentage");
   powerBar.onBallCreated = wire.Channel<GameObject*>("onBallCreated");
   powerBar.onShoot = wire.Channel<GameObject*>("onShoot");
+  powerBar.isLongSwipe = wire.Variable<bool>("isLongSwipe");
+  powerBar.longGestureTimeLimit = Constants::Accessibility::LongSwipeSeconds;
+  bar.AddComponent<HandedLayout>().isLeftHanded = wire.Variable<bool>("isLeftHanded");
 }
 
 void BuildSwiper(platform::Engine& engine, GameObject& hud, const AssetWiring& wire) {
@@ -207,6 +213,7 @@ GameObject& HudBuilder::Build(platform::Engine& engine, const Options& options) 
   const AssetWiring wire(engine.Assets());
   GameObject& hud = engine.CreateObject(kRootName);
   hud.AddComponent<platform::Canvas>().sortOrder = kSortOrder;
+  hud.AddComponent<CanvasTextSize>().textSizePercent = wire.Variable<int32_t>("textSizePercent");
   if (ScenePlayMode::IsTap(engine.Assets())) {
     // The first tap of a level is its first throw: no gesture hint.
     BuildPowerMeter(engine, hud, wire);

@@ -21,6 +21,7 @@ void CameraController::HandleOnBombExploded(platform::GameObject* /*bomb*/) {
 }
 
 void CameraController::Shake() {
+  if (isReducedMotion != nullptr && isReducedMotion->Value()) return;
   if (auto* tweens = GetEngine().Service<platform::TweenService>()) {
     tweens->ShakePosition(Owner(), shake, shakeDuration, kVibrato, kRandomness, true);
   }
