@@ -28,7 +28,9 @@ namespace {
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr float kRowWidth = 780;
-constexpr float kRowHeight = 120;
+// Taller than the settings' rows: two lines of large text.
+constexpr float kRowHeight = 150;
+constexpr float kFontSize = 46;
 constexpr float kRowGap = 20;
 constexpr glm::vec2 kButtonSize{680, 160};
 constexpr glm::vec2 kSizeToggle{124, 88};
@@ -86,7 +88,7 @@ void TextSizeRow(UiKit& kit, GameObject& page, AccessibilitySettings& settings, 
   row.AddComponent<Image>(Palette::row, Sprite::RoundedRect(40));
   const float segments = kSizeToggle.x * 3 + 16;
   auto& label = kit.Stretched("Label", row, 40, 0, segments + 40, 0)
-                    .AddComponent<platform::TextLabel>("TEXT SIZE", 50);
+                    .AddComponent<platform::TextLabel>("TEXT SIZE", kFontSize);
   label.color = Palette::ink;
   label.fontStyle = platform::FontStyle::Bold;
   label.alignment = platform::TextAlignment::MiddleLeft;
@@ -100,8 +102,8 @@ void TextSizeRow(UiKit& kit, GameObject& page, AccessibilitySettings& settings, 
 void Rows(UiKit& kit, GameObject& page, AccessibilitySettings& settings, const AssetWiring& wire,
           const auto& rows, float& top) {
   for (const SwitchRow& row : rows) {
-    platform::Toggle& toggle =
-        SettingsPanel::AddSwitchRow(kit, page, row.name, row.text, row.icon, top);
+    platform::Toggle& toggle = SettingsPanel::AddSwitchRow(kit, page, row.name, row.text, row.icon,
+                                                           top, kRowHeight, kFontSize);
     settings.switches.push_back(
         {wire.Variable<bool>(row.choice.variable), row.choice.preferenceKey, &toggle});
   }
@@ -134,10 +136,10 @@ GameObject& Page(UiKit& kit, GameObject& root, GameObject& options, UiManager& m
 
 // A row of the settings card that opens the page: its name, and an arrow on the right.
 platform::Button& LinkRow(UiKit& kit, GameObject& options, float& top) {
-  const float y = top - kRowGap - kRowHeight / 2;
-  top = y - kRowHeight / 2;
-  GameObject& row =
-      kit.Placed("AccessibilityLink", options, kCentre, {kRowWidth, kRowHeight}, {0, y});
+  constexpr float kHeight = SettingsPanel::kSwitchRowHeight;
+  const float y = top - kRowGap - kHeight / 2;
+  top = y - kHeight / 2;
+  GameObject& row = kit.Placed("AccessibilityLink", options, kCentre, {kRowWidth, kHeight}, {0, y});
   row.AddComponent<Image>(Palette::row, Sprite::RoundedRect(40));
   kit.Placed("Icon", row, {0, 0.5f}, {80, 80}, {40, 0})
       .AddComponent<Image>(Palette::ink, Sprite::FromIcon(Icon::Star));

@@ -67,7 +67,7 @@ void WireGestures(Indicator& indicator, const AssetWiring& wire) {
   indicator.onGestureEnd = wire.Channel<glm::vec2>("onGestureEnd");
 }
 
-void BuildMarker(platform::Engine& engine, GameObject& bar) {
+void BuildMarker(platform::Engine& engine, GameObject& bar, const AssetWiring& wire) {
   GameObject& limit = Element(engine, "limit", bar);
   // Anchored at the body's bottom edge, so that an anchored y of 0 is the empty level.
   RectTransform& rect = RectOf(limit);
@@ -80,6 +80,10 @@ void BuildMarker(platform::Engine& engine, GameObject& bar) {
   GameObject& pointer = Element(engine, "pointer", limit);
   RectOf(pointer).Place({0, 0.5f}, {60, 60}, {-52, 0});
   AddImage(pointer, kMarkerPointer, Sprite::FromIcon(platform::Icon::Play));
+  // Beside the bar on the side of the court, pointing at it, in either hand.
+  auto& hand = pointer.AddComponent<HandedLayout>();
+  hand.isLeftHanded = wire.Variable<bool>("isLeftHanded");
+  hand.turnOver = true;
 }
 
 void BuildPowerBar(platform::Engine& engine, GameObject& hud, const AssetWiring& wire) {
@@ -100,7 +104,7 @@ void BuildPowerBar(platform::Engine& engine, GameObject& hud, const AssetWiring&
   fill.fillMethod = platform::FillMethod::Vertical;
   fill.fillOrigin = platform::FillOrigin::Start;
   fill.SetFillAmount(0);
-  BuildMarker(engine, bar);
+  BuildMarker(engine, bar, wire);
 
   auto& powerBar = bar.AddComponent<PowerBar>();
   WireGestures(powerBar, wire);

@@ -181,7 +181,8 @@ void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
         kit.Placed(each.name, control, {each.anchorX, 0.5f}, {(kSize.x - 16) / 2, kSize.y - 16},
                    {each.anchorX == 0 ? 8.0f : -8.0f, 0});
     *each.side = &side.AddComponent<platform::Image>(Palette::card, platform::Sprite::Circle());
-    auto& label = kit.Stretched("Label", side).AddComponent<platform::TextLabel>(each.text, 28);
+    auto& label =
+        kit.Stretched("Label", side, 6, 0, 6, 0).AddComponent<platform::TextLabel>(each.text, 28);
     label.fontStyle = platform::FontStyle::Bold;
     label.wrap = false;
     *each.label = &label;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/rect_transform.h"
 
 namespace hoopcraft {
@@ -24,6 +25,7 @@ void HandedLayout::OnActivate() {
 }
 
 void HandedLayout::Apply(bool leftHanded) {
+  if (turnOver) Owner().GetTransform().SetLocalEulerAngles({0, 0, leftHanded ? 180.0f : 0.0f});
   if (!leftHanded) {
     _rect->anchorMin = _anchorMin;
     _rect->anchorMax = _anchorMax;

@@ -14,10 +14,12 @@ class RectTransform;
 // Puts its UI element on the other side of the screen for a left-handed player: while
 // `isLeftHanded` is on, its RectTransform is the mirror image, across the parent's vertical
 // centre line, of the layout it was built with (anchors, pivot and offset), and that layout
-// again while it is off. It follows every change at once.
+// again while it is off. It follows every change at once. With `turnOver` the mirrored element
+// is also turned half round, so that an arrow points the other way.
 class HandedLayout : public platform::ComponentOf<HandedLayout> {
  public:
   platform::Variable<bool>* isLeftHanded = nullptr;
+  bool turnOver = false;
 
   // The element has no RectTransform: a set-up error (std::logic_error).
   void OnLoad() override;

@@ -27,14 +27,15 @@ bool TextLabel::Fits(const Font& font, glm::vec2 box, float size) const {
   const ArrangedText arranged = TextLayout::Arrange(font, text, size, box, alignment, wrap);
   if (arranged.size.x > box.x + kSlack || arranged.size.y > box.y + kSlack) return false;
   if (!wrap) return true;
-  // Wrapping breaks a word that is wider than the box between letters: that does not fit.
+  // Wrapping breaks a word that is wider than the box between letters (measured as the layout
+  // measures it, with no slack): that does not fit.
   const std::u32string decoded = TextLayout::DecodeUtf8(text);
   size_t start = 0;
   while (start < decoded.size()) {
     size_t end = decoded.find_first_of(U" \n", start);
     if (end == std::u32string::npos) end = decoded.size();
     const std::u32string_view word(decoded.data() + start, end - start);
-    if (TextLayout::Measure(font, word, size) > box.x + kSlack) return false;
+    if (TextLayout::Measure(font, word, size) > box.x) return false;
     start = end + 1;
   }
   return true;
