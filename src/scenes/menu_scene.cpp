@@ -145,7 +145,7 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
     tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
   }
   tapToPlay.AddComponent<platform::CanvasGroup>();
-  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {700, 170}, {0, 340}, Icon::Play,
+  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {tap ? 840.0f : 700.0f, 170}, {0, 340}, Icon::Play,
            tap ? "TAP ON THE LINE" : "TAP TO PLAY", Palette::orange);
   BuildPlayModeSwitch(kit, panel);
 

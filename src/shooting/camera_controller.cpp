@@ -21,9 +21,10 @@ void CameraController::HandleOnBombExploded(platform::GameObject* /*bomb*/) {
 }
 
 void CameraController::Shake() {
-  if (isReducedMotion != nullptr && isReducedMotion->Value()) return;
+  const bool still = isReducedMotion != nullptr && isReducedMotion->Value();
   if (auto* tweens = GetEngine().Service<platform::TweenService>()) {
-    tweens->ShakePosition(Owner(), shake, shakeDuration, kVibrato, kRandomness, true);
+    tweens->ShakePosition(Owner(), still ? glm::vec3(0) : shake, shakeDuration, kVibrato,
+                          kRandomness, true);
   }
 }
 

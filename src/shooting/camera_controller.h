@@ -12,8 +12,9 @@ namespace hoopcraft {
 // Shakes the camera on every basket and on every bomb explosion: its own position, for
 // `shakeDuration` seconds, up to `shake` on each axis, ten swings in directions that turn up to
 // 90 degrees from the last, fading out. Shakes that overlap add up, and each ends at rest.
-// While `isReducedMotion` (optional) is on it keeps still; the game waits for a shake all the
-// same, so that nothing else changes its timing.
+// While `isReducedMotion` (optional) is on it keeps still: its shakes have no strength, but still
+// run and still draw their directions, so that the game's random draws after them, and its
+// timings, are the same either way.
 class CameraController : public platform::ComponentOf<CameraController> {
  public:
   static constexpr int kVibrato = 10;
