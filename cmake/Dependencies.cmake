@@ -12,5 +12,7 @@ find_package(Threads REQUIRED)
 # Bullet's own CMake package files are broken on Debian; pkg-config gives all four libraries.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Desktop notifications (the daily gift's reminders) on the session bus.
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 find_package(GTest CONFIG)
 find_package(benchmark CONFIG)

@@ -87,6 +87,14 @@ void CheckPlayable(const Content& content) {
   if (content.courts.empty()) Broken("accepted content has a court", "");
   for (const Content::Court& court : content.courts) CheckCourt(court);
   CheckObstacles(content);
+  // The gift is drawn from its amounts and the period's seconds fit the gift's arithmetic.
+  if (content.dailyGift.giftCoins.empty()) Broken("the daily gift has an amount to draw", "");
+  for (const int32_t coins : content.dailyGift.giftCoins) {
+    if (coins < 1) Broken("a gift is worth a coin at least", std::to_string(coins));
+  }
+  if (content.dailyGift.periodHours < 1 || content.dailyGift.periodHours > 8760) {
+    Broken("the gift's period is an hour to a year", std::to_string(content.dailyGift.periodHours));
+  }
   if (const auto state = content.startingValues.find("gameState");
       state != content.startingValues.end() && std::get<std::string>(state->second) != "Init") {
     Broken("a run starts in \"Init\"", std::get<std::string>(state->second));

@@ -12,6 +12,9 @@ packages=(
   # The loopback HTTP server of the remote-configuration and analytics-upload tests.
   libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri
+  # Desktop notifications of the daily gift; their test runs a private session bus (dbus) with
+  # a stand-in notification server (python3-dbusmock).
+  libnotify-dev dbus python3-dbusmock
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
 )

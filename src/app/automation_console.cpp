@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/render/png_writer.h"
 #include "platform/render/renderer.h"
 #include "platform/services/interstitial_ads.h"
+#include "platform/services/local_notifications.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/services/web_address.h"
 #include "platform/storage/persistent_store.h"
@@ -174,6 +176,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
       {"aim", {}, &C::HandleAim},
       {"app", {"event"}, &C::HandleApp},
       {"clock", {"now", "advance"}, &C::HandleClock},
+      {"notifications", {}, &C::HandleNotifications},
       {"screenshot", {"file"}, &C::HandleScreenshot},
       {"config", {}, &C::HandleConfig},
       {"ads", {}, &C::HandleAds},
@@ -549,6 +552,28 @@ json AutomationConsole::HandleClock(const AutomationRequest& request) {
   if (now) clock.Set(*now);
   if (advance) clock.Advance(*advance);
   return {{"now", clock.NowLocalSeconds()}};
+}
+
+// The local notifications waiting for their time, soonest first; the due time as local
+// seconds (the clock's) and as the local date and time they stand for.
+json AutomationConsole::HandleNotifications(const AutomationRequest& /*request*/) {
+  auto* notifications = _engine.Service<platform::LocalNotifications>();
+  if (notifications == nullptr) throw AutomationError("the game has no notification service");
+  json pending = json::array();
+  for (const platform::NotificationRequest& request : notifications->Pending()) {
+    const auto due = static_cast<std::time_t>(request.dueLocalSeconds);
+    std::tm calendar{};
+    gmtime_r(&due, &calendar);
+    char local[32];
+    std::strftime(local, sizeof local, "%Y-%m-%d %H:%M:%S", &calendar);
+    pending.push_back({{"id", request.id},
+                       {"due", request.dueLocalSeconds},
+                       {"dueLocal", local},
+                       {"title", request.content.title},
+                       {"body", request.content.body},
+                       {"category", request.content.categoryId}});
+  }
+  return {{"initialized", notifications->IsInitialized()}, {"pending", std::move(pending)}};
 }
 
 json AutomationConsole::HandleScreenshot(const AutomationRequest& request) {

@@ -81,6 +81,7 @@ class AutomationConsole {
   nlohmann::json HandleAim(const AutomationRequest& request);
   nlohmann::json HandleApp(const AutomationRequest& request);
   nlohmann::json HandleClock(const AutomationRequest& request);
+  nlohmann::json HandleNotifications(const AutomationRequest& request);
   nlohmann::json HandleScreenshot(const AutomationRequest& request);
   nlohmann::json HandleConfig(const AutomationRequest& request);
   nlohmann::json HandleAds(const AutomationRequest& request);

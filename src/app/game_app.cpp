@@ -21,7 +21,10 @@
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/analytics_services.h"
+#include "platform/services/desktop_notification_backend.h"
 #include "platform/services/house_adverts.h"
+#include "platform/services/local_notifications.h"
+#include "platform/services/recorded_notification_backend.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/services/services_runtime.h"
 #include "platform/shared/variable.h"
@@ -52,6 +55,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
+  InstallNotifications();
   Catalogue::Create(*_engine, options.content.startingValues);
   ChoosePlayMode("");
   // Before the mixer prepares the clips, so that the first rain is not made while it falls.
@@ -149,6 +153,22 @@ void GameApp::InstallSoundAndHaptics() {
   engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
       engine.Events(), engine.Log(), _graphics.window->Events()));
   engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
+}
+
+// The windowed game reminds the player on the desktop; a headless run records its reminders.
+// Either way they wait in the preferences; the services runtime starts the service with the
+// others (at start-up, or at the latest when the gift's button loads).
+void GameApp::InstallNotifications() {
+  platform::Engine& engine = *_engine;
+  std::unique_ptr<platform::NotificationBackend> backend;
+  if (_graphics.window) {
+    backend = std::make_unique<platform::DesktopNotificationBackend>("Hoopcraft");
+  } else {
+    backend = std::make_unique<platform::RecordedNotificationBackend>();
+  }
+  auto& notifications = engine.SetService(std::make_unique<platform::LocalNotifications>(
+      engine, std::move(backend), engine.Service<platform::PreferenceStore>()));
+  if (auto* runtime = engine.Service<platform::ServicesRuntime>()) runtime->Carry(notifications);
 }
 
 void GameApp::Start() {

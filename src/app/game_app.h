@@ -99,6 +99,7 @@ class GameApp {
   void InstallServices(const Options& options);
   void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
+  void InstallNotifications();
 
   std::filesystem::path _dataDir;
   std::unique_ptr<platform::Engine> _engine;

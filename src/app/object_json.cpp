@@ -7,6 +7,7 @@
 #include "blockers/human_blocker.h"
 #include "platform/animation/animator.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -30,6 +31,8 @@ std::string SpriteName(const platform::Sprite& sprite) {
       return "Ring";
     case platform::SpriteShape::Icon:
       return std::string(platform::IconName(sprite.GetIcon()));
+    case platform::SpriteShape::Picture:
+      return sprite.PictureName();
   }
   return "Solid";
 }
@@ -38,6 +41,10 @@ void DescribeGraphics(const platform::GameObject& object, json& out) {
   if (const auto* label = object.GetComponent<platform::TextLabel>()) {
     out["text"] = label->text;
     out["color"] = JsonValues::Vec4(label->color);
+  }
+  if (const auto* text = object.GetComponent<platform::TextMesh>()) {
+    out["text"] = text->text;
+    out["color"] = JsonValues::Vec4(text->color);
   }
   if (const auto* image = object.GetComponent<platform::Image>()) {
     out["fill"] = JsonValues::Float(image->FillAmount());

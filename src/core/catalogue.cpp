@@ -92,7 +92,7 @@ std::vector<Catalogue::Entry> Table() {
       {"cameraAnimationDuration", Kind::FloatConstant, 0.5f},
       {"heightOffsetDistance", Kind::FloatConstant, 4.0f},
       {"cameraOffsetPosition", Kind::Vector3Constant, glm::vec3(0.0f, 1.1f, 2.6f)},
-      {"lookAtTargetOffset", Kind::Vector3Constant, glm::vec3(0.0f, -1.35f, 0.0f)},
+      {"lookAtTargetOffset", Kind::Vector3Constant, glm::vec3(0.0f, -1.1f, 0.0f)},
       {"firstPlayCoinCount", Kind::IntConstant, 50},
       {"rewardStepOnEachLevel", Kind::IntConstant, 25},
       {"coinCountOnEachLevel", Kind::IntConstant, 10},

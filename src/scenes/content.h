@@ -211,6 +211,12 @@ struct Content {
     int32_t fingerLinePoints = 120;
   };
 
+  // The daily gift: how often one is due, and the amounts it is drawn from.
+  struct DailyGift {
+    int32_t periodHours = 24;
+    std::vector<int32_t> giftCoins{5, 10, 15, 20, 25};
+  };
+
   // The services' settings.
   struct Services {
     // Where the remote configuration is fetched from; empty: nowhere (the command line and
@@ -237,6 +243,7 @@ struct Content {
   // The obstacle rule sets, by name; levels name the ones they run.
   std::map<std::string, BlockRuleSet, std::less<>> blockRuleSets;
   Services services;
+  DailyGift dailyGift;
   // Replaces the built-in starting values of these shared variables and constants.
   Catalogue::StartingValues startingValues;
 };

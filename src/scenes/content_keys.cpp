@@ -199,6 +199,15 @@ const std::vector<ContentKey<Content::Services>>& ContentKeys::Services() {
   return keys;
 }
 
+const std::vector<ContentKey<Content::DailyGift>>& ContentKeys::DailyGift() {
+  using G = Content::DailyGift;
+  // A year at most: its seconds stay well within 32 bits.
+  static const std::vector<ContentKey<G>> keys = {
+      {"periodHours", &G::periodHours, {1, 8760, "hours"}},
+  };
+  return keys;
+}
+
 const NumberRange& ContentKeys::TapPosition() {
   static const NumberRange range = kCourtPlace;
   return range;
@@ -277,6 +286,8 @@ std::vector<ContentKeys::Listed> ContentKeys::Numbers() {
   out.push_back({rule, "blockCount", kBlockCount});
   List<BlockRules::BlockSettings>(out, rule, BlockRule());
   List<Content::Services>(out, "services", Services());
+  List<Content::DailyGift>(out, "dailyGift", DailyGift());
+  out.push_back({"dailyGift", "giftCoins", GiftCoins()});
   out.push_back({"courts[]", "shootFromPositions", TapPosition()});
   for (const AssetRange& each : Assets()) out.push_back({"assets", each.name, each.range});
   return out;

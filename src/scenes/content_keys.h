@@ -92,6 +92,9 @@ class ContentKeys {
   static const NumberRange& TapPosition();
   // The numbers of "services"; its address is a text the loader checks itself.
   static const std::vector<ContentKey<Content::Services>>& Services();
+  // The gift's period; its amounts, a list, are held to GiftCoins().
+  static const std::vector<ContentKey<Content::DailyGift>>& DailyGift();
+  static NumberRange GiftCoins() { return {1, 100'000, "coins"}; }
   // A shared variable or constant that takes a number and is missing here takes no starting
   // value from content.
   static const std::vector<AssetRange>& Assets();

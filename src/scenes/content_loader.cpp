@@ -189,7 +189,7 @@ class Checker {
     }
     OnlyKeys(root, "",
              {"courts", "shooter", "tapShooter", "effects", "services", "assets", "blockRuleSets",
-              "throwables", "coins"});
+              "throwables", "coins", "dailyGift"});
     if (const auto shooter = root.find("shooter"); shooter != root.end()) {
       if (IsObject(*shooter, "shooter", "the shooter's tuning")) {
         ReadKeys(*shooter, "shooter", ContentKeys::Shooter(), content.shooter);
@@ -212,6 +212,9 @@ class Checker {
       if (IsObject(*effects, "effects", "the effects' tuning")) {
         ReadKeys(*effects, "effects", ContentKeys::Effects(), content.effects);
       }
+    }
+    if (const auto gift = root.find("dailyGift"); gift != root.end()) {
+      DailyGift(*gift, content.dailyGift);
     }
     Courts(root, content);
     if (const auto services = root.find("services"); services != root.end()) {
@@ -881,6 +884,33 @@ class Checker {
       return;
     }
     out.remoteConfigUrl = address;
+  }
+
+  // ---- The daily gift ---------------------------------------------------------------------
+
+  void DailyGift(const json& gift, Content::DailyGift& out) {
+    const std::string path = "dailyGift";
+    if (!IsObject(gift, path, "the daily gift's period and amounts")) return;
+    ReadKeys(gift, path, ContentKeys::DailyGift(), out, {"giftCoins"});
+    const auto coins = gift.find("giftCoins");
+    if (coins == gift.end()) return;
+    const std::string at = Join(path, "giftCoins");
+    if (!coins->is_array()) {
+      Fault(at, "must be a list of coin amounts, not " + Describe(*coins));
+      return;
+    }
+    // The gift is drawn from the list: an empty one would have nothing to give.
+    if (coins->empty()) {
+      Fault(at, "holds no amount; the gift needs at least one to draw from");
+      return;
+    }
+    std::vector<int32_t> amounts;
+    for (size_t i = 0; i < coins->size(); ++i) {
+      if (auto amount = WholeNumber((*coins)[i], Index(at, i), ContentKeys::GiftCoins())) {
+        amounts.push_back(*amount);
+      }
+    }
+    if (amounts.size() == coins->size()) out.giftCoins = std::move(amounts);
   }
 
   // ---- Starting values of shared assets --------------------------------------------------

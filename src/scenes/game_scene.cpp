@@ -9,6 +9,7 @@
 #include "core/zone_settings.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/court_builder.h"
+#include "scenes/court_displays.h"
 #include "scenes/court_effects.h"
 #include "scenes/obstacle_builder.h"
 
@@ -97,6 +98,7 @@ GameObject& GameScene::BuildCourts(platform::Engine& engine, const Content& cont
     CourtBuilder::Build(engine, courtObject, court, content.shooter, content.tapShooter);
     CourtEffects::Add(engine, courtObject, court, content.effects);
     ObstacleBuilder::BuildCourt(engine, courtObject, court);
+    CourtDisplays::Build(engine, courtObject, court, content);
     for (size_t j = 0; j < court.levels.size(); ++j) {
       GameObject& levelObject = engine.CreateObject("Level" + std::to_string(j + 1), &courtObject);
       auto& level = levelObject.AddComponent<LevelSettings>();

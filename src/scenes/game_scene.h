@@ -14,7 +14,8 @@ namespace hoopcraft {
 //   Game                      GameManager, LevelLog
 //     Courts
 //       Court1 … CourtN       ZoneSettings (one per court, in content order)
-//         Shooter, Camera, Ground, Hoop, ShootingAreas, Ball   (the court, see court_builder.h)
+//         Shooter, Camera, Ground, Hoop, ShootingAreas, Ball   (the court, see court_builder.h;
+//                             the hoop's displays, see court_displays.h)
 //         Level1 … LevelM     LevelSettings (the court's levels, in play order)
 //
 // Stages let the rest of the game put its objects where their place in the shot channels'

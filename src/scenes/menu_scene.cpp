@@ -14,8 +14,10 @@
 #include "platform/ui/toggle.h"
 #include "scenes/accessibility_panel.h"
 #include "scenes/asset_wiring.h"
+#include "scenes/display_panels.h"
 #include "scenes/economy_panels.h"
 #include "scenes/game_scene.h"
+#include "scenes/gift_panels.h"
 #include "scenes/scene_play_mode.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
@@ -91,10 +93,12 @@ void AddAssistNote(UiKit& kit, GameObject& panel, float y) {
 }  // namespace
 
 void MenuScene::AddTo(GameScene& scene) {
-  scene.AddStage(GameScene::Stage::AfterCourts, [](platform::Engine& engine) { Build(engine); });
+  scene.AddStage(
+      GameScene::Stage::AfterCourts,
+      [gift = scene.GetContent().dailyGift](platform::Engine& engine) { Build(engine, gift); });
 }
 
-GameObject& MenuScene::Build(platform::Engine& engine) {
+GameObject& MenuScene::Build(platform::Engine& engine, const Content::DailyGift& gift) {
   UiKit kit(engine);
   GameObject& root = engine.CreateObject(kRootName);
   root.AddComponent<platform::Canvas>();
@@ -106,6 +110,7 @@ GameObject& MenuScene::Build(platform::Engine& engine) {
   BuildGameCompleteMenu(kit, root, manager);
   BuildOptionsMenu(kit, root, manager);
   BuildPauseMenu(kit, root, manager);
+  GiftPanels::Build(kit, root, gift);
   BuildLoadingMenu(kit, root);
   return root;
 }
@@ -121,16 +126,13 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   pause.shortcutKey = platform::Key::P;
   Wire(pause, manager, [](UiManager& ui) { ui.ShowPauseMenu(); });
   EconomyPanels::CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
-  kit.Slot("DailyGift", panel, kTopLeft, {150, 150}, {40, -230});
   // A left-handed player has the corner buttons, and what hangs under them, the other way round.
   for (platform::Button* corner : {&options, &pause}) FollowHand(corner->Owner());
 
-  GameObject& level = kit.Placed("Level", panel, kTop, {520, 130}, {0, -230});
+  GameObject& level = kit.Placed("Level", panel, kTop, {520, 120}, {0, -190});
   level.AddComponent<platform::Image>(Palette::shade, platform::Sprite::Circle());
   auto& levelText = kit.Stretched("Text", level).AddComponent<platform::TextLabel>("", 80);
   levelText.fontStyle = platform::FontStyle::Bold;
-  kit.Slot("BasketProgress", panel, kTop, {900, 110}, {0, -400});
-  kit.Slot("MissesLeft", panel, kTop, {320, 100}, {0, -530});
 
   // The whole court below the top rows takes the tap, not just the prompt: a player about to
   // swipe should not have to aim at a label. In the tap mode the first tap on the court is the
@@ -144,9 +146,12 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
     tapArea.focusable = false;
     tapToPlay.AddComponent<TapToPlay>().gameState = wire.Variable<std::string>("gameState");
   }
-  tapToPlay.AddComponent<platform::CanvasGroup>();
-  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, {tap ? 840.0f : 700.0f, 170}, {0, 340}, Icon::Play,
-           tap ? "TAP ON THE LINE" : "TAP TO PLAY", Palette::orange);
+  // The tap mode's prompt is longer: its pill grows so that the words stay inside it. The
+  // prompt pulses (MainMenu), not the area: a faded area would let a tap through.
+  const glm::vec2 promptSize{tap ? 900.0f : 700.0f, 170};
+  kit.Pill("Prompt", tapToPlay, {0.5f, 0}, promptSize, {0, 340}, Icon::Play,
+           tap ? "TAP ON THE LINE" : "TAP TO PLAY", Palette::orange)
+      .AddComponent<platform::CanvasGroup>();
   BuildPlayModeSwitch(kit, panel);
 
   if (!ProgressIsSaved(root.GetEngine())) AddSaveWarning(kit, panel);
@@ -156,6 +161,7 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   menu.tapToPlay = &tapToPlay;
   menu.currentLevel = wire.Variable<int32_t>("currentLevel");
   menu.gameState = wire.Variable<std::string>("gameState");
+  DisplayPanels::MainMenuRows(kit, panel, menu);
 }
 
 void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
@@ -214,6 +220,7 @@ void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manag
   auto& menu = panel.AddComponent<GameOverMenu>();
   menu.levelText = &title;
   menu.currentLevel = AssetWiring(root.GetEngine().Assets()).Variable<int32_t>("currentLevel");
+  DisplayPanels::GameOverStats(kit, panel);
 }
 
 void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& manager) {
@@ -282,6 +289,7 @@ void MenuScene::BuildPauseMenu(UiKit& kit, GameObject& root, UiManager& manager)
   resume.isCancel = true;
   resume.shortcutKey = platform::Key::P;
   Wire(resume, manager, [](UiManager& ui) { ui.ResumeGame(); });
+  DisplayPanels::PauseLevel(kit, panel);
 }
 
 void MenuScene::BuildLoadingMenu(UiKit& kit, GameObject& root) {

@@ -118,6 +118,9 @@ void ShooterV3::RestoreShootingObject() {
         "the saved throwable {} is not among the {} of this content; throwing number {}", saved,
         count, index);
   }
+  // The first throwable is the basketball, which each court dresses in its own colours and has
+  // already put in play: only an unlocked one replaces it.
+  if (index == 0 && shootingObject->Value()) return;
   shootingObject->SetValue(rewardObjectsList->Get(index));
 }
 

@@ -466,11 +466,13 @@ TEST_F(AutomationConsoleTest, ObjectAndTreeReportPlaceActivityAndChildren) {
   EXPECT_EQ(courts[1]["name"], "Court2");
   EXPECT_EQ(courts[1]["active"], false);
   // The court's parts (shooter, camera, ground, hoop on its turntable, shooting areas, ball,
-  // floor markings, finger line, defender), then its 7 levels, each with its obstacle rules.
-  EXPECT_EQ(courts[1]["children"].size(), 16u);
+  // floor markings, finger line, defender, the displays round the hoop), then its 7 levels,
+  // each with its obstacle rules.
+  EXPECT_EQ(courts[1]["children"].size(), 17u);
   EXPECT_EQ(courts[1]["children"][0]["name"], "Shooter");
   EXPECT_EQ(courts[1]["children"][8]["name"], "Defender");
-  EXPECT_EQ(courts[1]["children"][9],
+  EXPECT_EQ(courts[1]["children"][9]["name"], "HoopDisplays");
+  EXPECT_EQ(courts[1]["children"][10],
             json({{"name", "Level1"}, {"activeSelf", true}, {"active", false}, {"childCount", 1}}))
       << "its court is off";
 }

@@ -14,12 +14,17 @@
 #include "core/constants/game_state.h"
 #include "platform/app/window.h"
 #include "platform/input/pointer.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "scenes/content.h"
 #include "scenes/content_loader.h"
 #include "support/graphics_drivers.h"
 #include "support/object_at.h"
@@ -63,6 +68,14 @@ std::vector<glm::ivec2> Inside(const std::vector<glm::ivec2>& points, const Rect
   return inside;
 }
 
+std::vector<glm::ivec2> Outside(const std::vector<glm::ivec2>& points, const Rect& rect) {
+  std::vector<glm::ivec2> outside;
+  for (const glm::ivec2 p : points) {
+    if (!rect.Contains(glm::vec2(p) + 0.5f)) outside.push_back(p);
+  }
+  return outside;
+}
+
 // The game itself on SDL's offscreen video driver (real OpenGL frames, no display), in a
 // 540×960 window, where a canvas unit is half a pixel.
 class MenuScreenshotTest : public ::testing::Test {
@@ -90,6 +103,14 @@ class MenuScreenshotTest : public ::testing::Test {
     game->RunFrames(1);
     EXPECT_TRUE(result && result->ok) << (result ? result->error : "no result");
     return testing::ReadScreenshot(path, name);
+  }
+
+  // The prompt pulses while the level waits; its colours are measured at the pulse's height.
+  void WaitForThePromptAtFullStrength() {
+    const auto& group = Get<platform::CanvasGroup>("UI/MainMenu/TapToPlay/Prompt");
+    game->RunFrames(10);
+    for (int i = 0; i < 240 && group.alpha < 0.999f; ++i) game->RunFrames(1);
+    ASSERT_GE(group.alpha, 0.999f) << "the pulse comes back to full strength every 2 s";
   }
 
   platform::GameObject& At(const std::string& path) {
@@ -128,14 +149,17 @@ void ExpectNotBlank(const Picture& picture) {
 }
 
 TEST_F(MenuScreenshotTest, TheMainMenuShowsTheLevelAndTheTapToPlayPrompt) {
+  WaitForThePromptAtFullStrength();
   const Picture picture = Shoot("main_menu.png");
   ExpectNotBlank(picture);
 
   const Rect prompt = ScreenRectOf("UI/MainMenu/TapToPlay/Prompt");
   const auto orange = picture.Where(IsPromptOrange);
   ASSERT_GT(orange.size(), 10000u) << "the prompt's pill";
-  // Besides the court's orange ring and the square on its board, nothing else is that orange.
-  EXPECT_LT(orange.size() - Inside(orange, prompt).size(), 400u);
+  // Besides the court's orange ring and the square on its board, and the current level's icon
+  // in the court's row, nothing else is that orange.
+  const auto outside = Outside(Outside(orange, prompt), ScreenRectOf("UI/MainMenu/Zone"));
+  EXPECT_LT(outside.size(), 400u);
   const auto promptText = Inside(picture.Where(IsWhite), prompt);
   EXPECT_GT(promptText.size(), 1000u) << "TAP TO PLAY is written on it";
 
@@ -241,6 +265,109 @@ TEST_F(MenuScreenshotTest, EveryOtherPanelDrawsItsCardAndItsButtonWhereTheLayout
     EXPECT_LT(glm::length(glm::vec3(face - shot.face)), 12.0f)
         << "the button's face: " << face.r << ", " << face.g << ", " << face.b;
   }
+}
+
+// The court's row shows pictures the game drew of the courts, in their own colours.
+TEST_F(MenuScreenshotTest, TheCourtsRowShowsThisCourtsAndTheNextCourtsPictures) {
+  const Picture picture = Shoot("court_row.png");
+  const Content content = ContentLoader::BuiltIn().content;
+  const auto near = [](const glm::vec3& colour) {
+    const glm::vec3 target = colour * 255.0f;
+    return [target](glm::ivec3 c) { return glm::length(glm::vec3(c) - target) < 14; };
+  };
+  const Rect current = ScreenRectOf("UI/MainMenu/Zone/Current");
+  const Rect next = ScreenRectOf("UI/MainMenu/Zone/Next");
+  const float area = current.Width() * current.Height();
+  for (const auto& [rect, court] : {std::pair{current, 0}, std::pair{next, 1}}) {
+    SCOPED_TRACE(content.courts[static_cast<size_t>(court)].name);
+    const Content::Look& look = content.courts[static_cast<size_t>(court)].look;
+    EXPECT_GT(Inside(picture.Where(near(look.ground)), rect).size(), area * 0.1f) << "its floor";
+    EXPECT_GT(Inside(picture.Where(near(look.paint)), rect).size(), area * 0.05f) << "its lane";
+  }
+  const Rect icon = ScreenRectOf("UI/MainMenu/Zone/Levels/Level1/Icon");
+  EXPECT_GT(Inside(picture.Where(IsPromptOrange), icon).size(), icon.Width() * icon.Height() * 0.3f)
+      << "the level being played";
+}
+
+TEST_F(MenuScreenshotTest, TheGiftPanelSaysWhatThePlayerReceivesOverAHiddenMainMenu) {
+  Click("UI/MainMenu/TapToPlay/DailyGift");
+  const Picture picture = Shoot("gift.png");
+  ExpectNotBlank(picture);
+  const Rect amount = ScreenRectOf("UI/GiftMenu/Amount");
+  const auto ink = [](glm::ivec3 c) { return c.r < 60 && c.g < 70 && c.b > 60 && c.b < 120; };
+  EXPECT_GT(Inside(picture.Where(ink), amount).size(), 800u) << "YOU RECEIVED n COINS";
+  const Rect collect = ScreenRectOf("UI/GiftMenu/Collect");
+  const glm::ivec3 face = picture.At(static_cast<int>(collect.min.x + collect.Height() * 0.15f),
+                                     static_cast<int>(collect.Center().y));
+  EXPECT_LT(glm::length(glm::vec3(face - Rgb(0x2bb673))), 12.0f) << "the collect button";
+  const Rect level = ScreenRectOf("UI/MainMenu/Level/Text");
+  EXPECT_TRUE(Inside(picture.Where(IsWhite), level).empty()) << "the main menu is hidden";
+
+  Click("UI/GiftMenu/Collect");
+  ASSERT_TRUE(At("UI/MainMenu").ActiveSelf());
+  // And the court in play, for whoever keeps the screenshots: the score on the board, the
+  // hearts under the net.
+  State().SetValue(GameState::GameStarted);
+  game->GetEngine()
+      .Assets()
+      .Get<platform::EventChannel<platform::GameObject*>>("onScoredTheShot")
+      .Raise(nullptr);
+  game->RunFrames(70);
+  Shoot("in_play.png");
+}
+
+// The word after each throw: "+1" in navy (1c2b54), "SWISH" in the prompt's orange, "MISS" in
+// red (e6384a), over the ring and under the score on the board.
+TEST_F(MenuScreenshotTest, EachThrowsWordShowsOverTheRingUnderTheScore) {
+  auto channel = [this](const char* name) -> platform::EventChannel<platform::GameObject*>& {
+    return game->GetEngine().Assets().Get<platform::EventChannel<platform::GameObject*>>(name);
+  };
+  const auto navy = [](glm::ivec3 c) { return c.r < 60 && c.g < 70 && c.b > 60 && c.b < 120; };
+  const auto red = [](glm::ivec3 c) { return c.r > 190 && c.g < 90 && c.b > 40 && c.b < 110; };
+  const struct {
+    const char* file;
+    const char* word;
+    std::function<void()> play;
+    std::function<bool(glm::ivec3)> ink;
+  } throws[] = {
+      {"word_basket.png", "+1",
+       [&] {
+         channel("onBallHitToTheRim").Raise(nullptr);
+         channel("onScoredTheShot").Raise(nullptr);
+       },
+       navy},
+      {"word_swish.png", "SWISH", [&] { channel("onScoredTheShot").Raise(nullptr); },
+       IsPromptOrange},
+      {"word_miss.png", "MISS", [&] { channel("onMissedTheShot").Raise(nullptr); }, red},
+  };
+  State().SetValue(GameState::GameStarted);
+  game->RunFrames(2);
+  const std::string court = "Game/Courts/Court1/";
+  const auto* camera = platform::Camera::Main(game->GetEngine());
+  const auto onScreen = [camera](glm::vec3 world) {
+    return glm::vec2(camera->WorldToScreenPoint(world));
+  };
+  const auto& score = Get<platform::TextMesh>(court + "Turntable/Hoop/Score");
+  const glm::vec3 scoreAt = At(court + "Turntable/Hoop/Score").GetTransform().Position();
+  const float scoreBottom = onScreen(scoreAt - glm::vec3(0, score.size / 2, 0)).y;
+  const glm::vec3 wordAt = At(court + "HoopDisplays/Callout").GetTransform().Position();
+  const glm::vec2 word = onScreen(wordAt);
+  // Wide enough for the longest word; as high as it rises, clear of the hearts under the net.
+  const Rect around{{word.x - 130, onScreen(wordAt + glm::vec3(0, 0.45f, 0)).y},
+                    {260, onScreen(wordAt - glm::vec3(0, 0.25f, 0)).y -
+                              onScreen(wordAt + glm::vec3(0, 0.45f, 0)).y}};
+  for (const auto& each : throws) {
+    SCOPED_TRACE(each.word);
+    each.play();
+    game->RunFrames(55);  // near the end of its second, still wholly there
+    ASSERT_EQ(Get<platform::TextMesh>(court + "HoopDisplays/Callout").text, each.word);
+    const Picture picture = Shoot(each.file);
+    const auto ink = Inside(picture.Where(each.ink), around);
+    EXPECT_GT(ink.size(), 80u) << "the word, drawn";
+    if (ink.empty()) continue;
+    EXPECT_GT(Bounds(ink).min.y, scoreBottom) << "under the score, which it must not hide";
+  }
+  EXPECT_EQ(score.text, "2");
 }
 
 TEST_F(MenuScreenshotTest, TheLoadingPanelCoversEverything) {

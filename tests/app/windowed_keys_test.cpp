@@ -2,18 +2,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game_app.h"
 #include "core/constants/game_state.h"
 #include "platform/app/window.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/local_notifications.h"
 #include "platform/shared/event_channel.h"
 #include "platform/shared/variable.h"
 #include "scenes/content_loader.h"
 #include "shooting/shooter.h"
 #include "support/graphics_drivers.h"
+#include "support/private_session_bus.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft {
@@ -126,6 +130,49 @@ TEST_F(WindowedKeysTest, MinimisedDuringAThrowTheGameStopsAndWaitsBehindThePause
   Frames(10);
   EXPECT_EQ(State(), GameState::GameStarted);
   EXPECT_NE(ball->GetTransform().Position(), stopped) << "the throw flies on";
+}
+
+// The pause card takes the main menu's place as the window goes, yet the daily gift's reminders
+// wait on the desktop's notifications while it is away, and go when it is back.
+TEST_F(WindowedKeysTest, MinimisedInPlayTheGiftsRemindersWaitUntilTheWindowIsBack) {
+  auto& notifications = *game->GetEngine().Service<platform::LocalNotifications>();
+  EXPECT_STREQ(notifications.Backend().Name(), "desktop");
+  Key(SDLK_SPACE);
+  Frames(2);
+  ASSERT_EQ(State(), GameState::GameStarted);
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Frames(1);
+  ASSERT_TRUE(Shown("PauseMenu"));
+  EXPECT_EQ(notifications.Pending().size(), 4u);
+  WindowEvent(SDL_WINDOWEVENT_RESTORED);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Frames(2);
+  EXPECT_TRUE(notifications.Pending().empty());
+}
+
+// The whole way to the desktop: away, the first reminder comes due and the game's window, still
+// running in the background, hands it to the session's notification server (a stand-in on a
+// bus of the test's own).
+TEST_F(WindowedKeysTest, AReminderThatComesDueWhileTheWindowIsAwayReachesTheDesktop) {
+  testing::PrivateSessionBus bus;
+  if (!bus.StartMockNotificationServer()) GTEST_SKIP() << bus.Error();
+  platform::Clock& clock = game->GetEngine().LocalClock();
+  clock.Set(1'700'000'000);
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Frames(2);
+  auto& notifications = *game->GetEngine().Service<platform::LocalNotifications>();
+  ASSERT_EQ(notifications.Pending().size(), 4u);
+  clock.Advance(86400);
+  bool shown = false;
+  for (int i = 0; i < 600 && !shown; ++i) {
+    Frames(1);
+    shown = notifications.Pending().size() == 3;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(shown) << "the first reminder is shown and no longer pending";
+  ASSERT_TRUE(bus.WaitForCall("Notify")) << bus.CallLog();
+  EXPECT_NE(bus.CallLog().find("\"Daily Gift\" \"Your daily gift is ready"), std::string::npos)
+      << bus.CallLog();
 }
 
 }  // namespace

@@ -547,9 +547,9 @@ TEST(GameManagerLifetimeTest, DestroyingTheManagerUnregistersItsShotHandlersAndE
   auto& assets = world.engine.Assets();
   auto& onShoot = assets.Get<platform::EventChannel<platform::GameObject*>>("onShoot");
   auto& onScored = assets.Get<platform::EventChannel<platform::GameObject*>>("onScoredTheShot");
-  ASSERT_EQ(onShoot.HandlerCount(), 1u);
-  ASSERT_EQ(onScored.HandlerCount(), 4u)
-      << "the manager, the court's shooter and camera, and the active level";
+  ASSERT_EQ(onShoot.HandlerCount(), 2u) << "the manager and the court's callout";
+  ASSERT_EQ(onScored.HandlerCount(), 5u)
+      << "the manager, the court's shooter, camera and callout, and the active level";
 
   world.engine.DestroyNow(*world.engine.Find("Game"));
   EXPECT_EQ(onShoot.HandlerCount(), 0u);

@@ -164,9 +164,22 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
       {"misspelt keys",
        R"({"court": [], "courts": [{"name": "A", "levels": [{"requiredBasketcount": 4}]}]})",
        {"court: unknown key (known here: courts, shooter, tapShooter, effects, services, assets, "
-        "blockRuleSets, throwables, coins)",
+        "blockRuleSets, throwables, coins, dailyGift)",
         "courts[0].levels[0].requiredBasketcount: unknown key (known here: requiredBasketCount, "
         "shouldScoreInARow, maxFailedBasketCount, blockRuleSets)"}},
+      {"a daily gift with nothing to give",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "dailyGift": {"giftCoins": []}})",
+       {"dailyGift.giftCoins: holds no amount; the gift needs at least one to draw from"}},
+      {"daily gift values out of range or of the wrong type",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "dailyGift": {"periodHours": 0,
+           "giftCoins": [5, 0, 2.5], "every": 2}})",
+       {"dailyGift.every: unknown key (known here: periodHours, giftCoins)",
+        "dailyGift.periodHours: 0 must be from 1 to 8760 hours",
+        "dailyGift.giftCoins[1]: 0 must be from 1 to 100000 coins",
+        "dailyGift.giftCoins[2]: must be a whole number, not 2.5"}},
+      {"a daily gift that is not an object or a list",
+       R"({"courts": [{"name": "A", "levels": [{}]}], "dailyGift": {"giftCoins": 10}})",
+       {"dailyGift.giftCoins: must be a list of coin amounts, not 10"}},
       {"key given twice",
        R"({"courts": [{"name": "A", "levels": [{"requiredBasketCount": 4,
            "requiredBasketCount": 5}]}]})",
@@ -193,6 +206,18 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
     SCOPED_TRACE(each.name);
     EXPECT_THAT(ContentLoader::Parse(each.json).faults, ElementsAreArray(each.faults));
   }
+}
+
+TEST(ContentLoaderTest, ReadsTheDailyGiftAndKeepsItsDefaultsWhenLeftOut) {
+  const auto given = ContentLoader::Parse(
+      R"({"courts": [{"name": "A", "levels": [{}]}],
+          "dailyGift": {"periodHours": 12, "giftCoins": [7, 70]}})");
+  ASSERT_THAT(given.faults, ::testing::IsEmpty());
+  EXPECT_EQ(given.content.dailyGift.periodHours, 12);
+  EXPECT_THAT(given.content.dailyGift.giftCoins, ElementsAre(7, 70));
+  const auto left = ContentLoader::Parse(R"({"courts": [{"name": "A", "levels": [{}]}]})");
+  EXPECT_EQ(left.content.dailyGift.periodHours, 24);
+  EXPECT_THAT(left.content.dailyGift.giftCoins, ElementsAre(5, 10, 15, 20, 25));
 }
 
 TEST(ContentLoaderTest, ReadsACourtsShapeAndTheShootersTuning) {

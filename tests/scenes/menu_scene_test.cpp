@@ -108,18 +108,33 @@ TEST_F(MenuSceneTest, TheScreensAreOneUiRootWithSixNamedPanelsAndOnlyTheMainMenu
 }
 
 TEST_F(MenuSceneTest, EveryButtonAndPlaceHasItsPathAndNamesAreUniqueAmongSiblings) {
-  for (const char* path : {"UI/MainMenu/Options", "UI/MainMenu/Pause", "UI/MainMenu/TapToPlay",
-                           "UI/GameOverMenu/Retry", "UI/GameCompleteMenu/NextLevel",
-                           "UI/OptionsMenu/Back", "UI/OptionsMenu/Quit", "UI/PauseMenu/Resume"}) {
+  for (const char* path :
+       {"UI/MainMenu/Options", "UI/MainMenu/Pause", "UI/MainMenu/TapToPlay",
+        "UI/MainMenu/TapToPlay/DailyGift", "UI/GameOverMenu/Retry", "UI/GameCompleteMenu/NextLevel",
+        "UI/OptionsMenu/Back", "UI/OptionsMenu/Quit", "UI/PauseMenu/Resume", "UI/GiftMenu/Collect",
+        "UI/GiftMenu/Close"}) {
     EXPECT_NO_THROW(ButtonAt(path)) << path;
   }
-  for (const char* path :
-       {"UI/MainMenu/Coins", "UI/MainMenu/DailyGift", "UI/MainMenu/BasketProgress",
-        "UI/MainMenu/MissesLeft", "UI/MainMenu/Level/Text", "UI/MainMenu/TapToPlay/Prompt",
-        "UI/GameOverMenu/Title", "UI/GameCompleteMenu/Title", "UI/GameCompleteMenu/RewardProgress",
-        "UI/GameCompleteMenu/RewardObject", "UI/GameCompleteMenu/GetReward",
-        "UI/GameCompleteMenu/NextLevel/Coins", "UI/OptionsMenu/Sound/Toggle",
-        "UI/OptionsMenu/Music/Toggle", "UI/OptionsMenu/Vibration/Toggle"}) {
+  for (const char* path : {"UI/MainMenu/Coins",
+                           "UI/MainMenu/Baskets/Score",
+                           "UI/MainMenu/Zone/Levels",
+                           "UI/MainMenu/MissesLeft/Count/Text",
+                           "UI/MainMenu/Goal/Text",
+                           "UI/MainMenu/CourtName",
+                           "UI/MainMenu/Level/Text",
+                           "UI/MainMenu/TapToPlay/Prompt",
+                           "UI/GiftMenu/Amount",
+                           "UI/GameOverMenu/Stats/Score/Value",
+                           "UI/PauseMenu/Level",
+                           "UI/GameOverMenu/Title",
+                           "UI/GameCompleteMenu/Title",
+                           "UI/GameCompleteMenu/RewardProgress",
+                           "UI/GameCompleteMenu/RewardObject",
+                           "UI/GameCompleteMenu/GetReward",
+                           "UI/GameCompleteMenu/NextLevel/Coins",
+                           "UI/OptionsMenu/Sound/Toggle",
+                           "UI/OptionsMenu/Music/Toggle",
+                           "UI/OptionsMenu/Vibration/Toggle"}) {
     EXPECT_NE(world.engine.Find(path), nullptr) << path;
   }
   std::vector<GameObject*> pending{&At(MenuScene::kRootName)};
@@ -131,15 +146,6 @@ TEST_F(MenuSceneTest, EveryButtonAndPlaceHasItsPathAndNamesAreUniqueAmongSibling
       EXPECT_TRUE(names.insert(child->Name()).second) << object->Path() << "/" << child->Name();
       pending.push_back(child.get());
     }
-  }
-}
-
-TEST_F(MenuSceneTest, ThePlacesForLaterDisplaysAreEmpty) {
-  for (const char* path :
-       {"UI/MainMenu/DailyGift", "UI/MainMenu/BasketProgress", "UI/MainMenu/MissesLeft"}) {
-    GameObject& place = At(path);
-    EXPECT_EQ(place.ChildCount(), 0u) << path;
-    EXPECT_EQ(place.Components().size(), 1u) << path << " holds only its rectangle";
   }
 }
 
@@ -247,8 +253,8 @@ TEST_F(MenuSceneTest, TabMovesAFocusAmongTheShownPanelsButtonsButNotOverTheCourt
   auto& focus = *world.engine.Service<platform::UiFocus>();
   std::vector<std::string> order;
   for (platform::Selectable* control : focus.FocusOrder()) order.push_back(control->Owner().Path());
-  EXPECT_THAT(
-      order, ElementsAre("UI/MainMenu/Options", "UI/MainMenu/Pause", "UI/MainMenu/PlayMode/Switch"))
+  EXPECT_THAT(order, ElementsAre("UI/MainMenu/Options", "UI/MainMenu/Pause",
+                                 "UI/MainMenu/TapToPlay/DailyGift", "UI/MainMenu/PlayMode/Switch"))
       << "the court-wide tap area takes no ring";
   keyboard().ScriptPress(platform::Key::Tab);
   keyboard().ScriptPress(platform::Key::Tab);

@@ -404,7 +404,7 @@ TEST_F(ShooterV3RewardTest, TheSavedThrowableIsTheOneThrownFromTheFirstBallOn) {
 
 TEST_F(ShooterV3RewardTest, AThrowableTakenDuringALevelIsThrownFromTheNextLevelOn) {
   world.Start();
-  EXPECT_EQ(ThrownName(), "Basketball") << "nothing saved: the first";
+  EXPECT_EQ(ThrownName(), "Ball") << "nothing unlocked: the court's own basketball";
   world.Var<platform::ObjectRef>("shootingObject").SetValue(rewards[1]->Ref());
   world.State().SetValue(GameState::GameComplete);
   world.State().SetValue(GameState::Init);

@@ -79,7 +79,7 @@ void main() {
 )";
 
 // Modes (QuadMode): 0 solid, 1 rounded rectangle, 2 ring, 3 coverage texture, 4 distance
-// texture. Shape edges are smoothed over one pixel, whatever the scale.
+// texture, 5 RGBA picture. Shape edges are smoothed over one pixel, whatever the scale.
 constexpr const char* kQuadFragment = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
@@ -95,6 +95,7 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
 void main() {
   int mode = int(vParams.x + 0.5);
   float alpha = 1.0;
+  vec3 rgb = vColor.rgb;
   if (mode == 1 || mode == 2) {
     float d = RoundedBox(vShape.xy, vShape.zw, vParams.y);
     if (mode == 2) d = abs(d + vParams.z * 0.5) - vParams.z * 0.5;
@@ -106,10 +107,14 @@ void main() {
     float d = texture(uTexture, vUv).r;
     float pixel = max(fwidth(d), 1e-5) * 0.75;
     alpha = smoothstep(0.5 - pixel, 0.5 + pixel, d);
+  } else if (mode == 5) {
+    vec4 picture = texture(uTexture, vUv);
+    rgb *= picture.rgb;
+    alpha = picture.a;
   }
   float a = vColor.a * alpha;
   if (a <= 0.0) discard;
-  outColor = vec4(vColor.rgb, a);
+  outColor = vec4(rgb, a);
 }
 )";
 

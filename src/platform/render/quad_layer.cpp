@@ -6,7 +6,8 @@
 namespace hoopcraft::platform {
 
 void QuadLayer::AddQuad(const std::array<Corner, 4>& corners, const Shape& shape) {
-  const bool textured = shape.mode == QuadMode::Coverage || shape.mode == QuadMode::Distance;
+  const bool textured = shape.mode == QuadMode::Coverage || shape.mode == QuadMode::Distance ||
+                        shape.mode == QuadMode::Picture;
   const bool join = !_batches.empty() && (!textured || !_batches.back().texture ||
                                           _batches.back().texture == shape.texture);
   if (!join) _batches.push_back({nullptr, static_cast<uint32_t>(_indices.size()), 0});

@@ -21,6 +21,7 @@ enum class QuadMode {
   Ring = 2,         // the outline of a rounded rectangle, `thickness` wide
   Coverage = 3,     // colour × texture red (glyphs)
   Distance = 4,     // colour × the shape of a distance-field texture (icons)
+  Picture = 5,      // colour × an RGBA texture (pictures the game drew)
 };
 
 struct QuadVertex {
@@ -52,7 +53,7 @@ class QuadLayer {
     glm::vec2 halfSize{0};
     float radius = 0;
     float thickness = 0;
-    std::shared_ptr<const Bitmap> texture;  // needed by Coverage and Distance
+    std::shared_ptr<const Bitmap> texture;  // needed by Coverage, Distance and Picture
   };
 
   // Corners go round the quad: a, b, c, d.

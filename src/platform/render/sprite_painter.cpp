@@ -5,6 +5,20 @@
 #include "platform/render/icon_atlas.h"
 
 namespace hoopcraft::platform {
+namespace {
+
+// The largest rectangle of the given width-to-height ratio centred in `rect`.
+Rect Fitted(const Rect& rect, float aspect) {
+  glm::vec2 size = rect.size;
+  if (size.x > size.y * aspect) {
+    size.x = size.y * aspect;
+  } else {
+    size.y = size.x / aspect;
+  }
+  return Rect{rect.Center() - size * 0.5f, size};
+}
+
+}  // namespace
 
 Rect SpritePainter::Visible(const Rect& rect, const SpriteFill& fill) {
   if (fill.method == FillMethod::None) return rect;
@@ -49,6 +63,17 @@ void SpritePainter::Paint(QuadLayer& layer, const glm::mat4& toSpace, const Spri
         rect = Rect{rect.Center() - square * 0.5f, square};
       }
       break;
+    case SpriteShape::Picture: {
+      const std::shared_ptr<const Bitmap>& pixels = sprite.PicturePixels();
+      if (!pixels || pixels->Width() <= 0 || pixels->Height() <= 0) return;
+      shape.mode = QuadMode::Picture;
+      shape.texture = pixels;
+      if (preserveAspect) {
+        rect = Fitted(rect,
+                      static_cast<float>(pixels->Width()) / static_cast<float>(pixels->Height()));
+      }
+      break;
+    }
   }
   layer.AddRect(toSpace, rect, Visible(rect, fill), color, shape, uv);
 }

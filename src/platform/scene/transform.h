@@ -13,6 +13,9 @@ class Transform {
  public:
   explicit Transform(GameObject& owner) : _owner(&owner) {}
 
+  // The object this transform places (what tweens of it target).
+  GameObject& Owner() const { return *_owner; }
+
   const glm::vec3& LocalPosition() const { return _localPosition; }
   const glm::quat& LocalRotation() const { return _localRotation; }
   const glm::vec3& LocalScale() const { return _localScale; }

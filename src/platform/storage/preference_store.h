@@ -16,7 +16,7 @@ namespace hoopcraft::platform {
 // The platform's small preference store (prefs.db), with the same durability and corruption
 // handling as the persistent store. The game keeps integers here; the engine's services also
 // keep a few texts of their own (the remote configuration they fetched, the analytics install
-// id) under keys that begin with their name.
+// id, the pending local notifications) under keys that begin with their name.
 class PreferenceStore : public EngineService {
  public:
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log);
