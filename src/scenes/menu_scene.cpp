@@ -131,7 +131,9 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
 
   GameObject& level = kit.Placed("Level", panel, kTop, {520, 120}, {0, -190});
   level.AddComponent<platform::Image>(Palette::shade, platform::Sprite::Circle());
-  auto& levelText = kit.Stretched("Text", level).AddComponent<platform::TextLabel>("", 80);
+  // The number keeps below the court's name, whose tab covers the pill's top edge.
+  auto& levelText =
+      kit.Stretched("Text", level, 0, 0, 0, 26).AddComponent<platform::TextLabel>("", 80);
   levelText.fontStyle = platform::FontStyle::Bold;
 
   // The whole court below the top rows takes the tap, not just the prompt: a player about to

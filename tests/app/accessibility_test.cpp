@@ -407,6 +407,29 @@ struct Shown {
   std::string layer;
 };
 
+// Where a label's letters lie (canvas units): each line from its pen to its width, from the
+// baseline up to the height of a capital (DejaVu's caps and digits stand 0.73 em) and down to a
+// descender's depth where the line has one. Lines' boxes, which reach from the font's ascent to
+// its descent, would make neighbours that the design sets close together look as if they met.
+platform::Rect InkOf(const platform::TextLabel& label, const platform::UiElement& element) {
+  const platform::ArrangedText& arranged = label.Arranged();
+  const std::u32string text = platform::TextLayout::DecodeUtf8(label.text);
+  const float size = label.DrawnFontSize();
+  glm::vec2 low(1e9f);
+  glm::vec2 high(-1e9f);
+  for (const platform::TextLine& line : arranged.lines) {
+    bool descends = false;
+    for (size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
+      descends |= std::u32string_view(U"gjpqy,").find(arranged.glyphs[g].codepoint) !=
+                  std::u32string_view::npos;
+    }
+    const glm::vec2 pen = element.layout.min + line.origin;
+    low = glm::min(low, pen - glm::vec2(0, (descends ? 0.24f : 0.0f) * size));
+    high = glm::max(high, pen + glm::vec2(line.width, 0.73f * size));
+  }
+  return {low, high - low};
+}
+
 std::string LayerOf(const platform::GameObject& object) {
   for (const platform::GameObject* at = &object; at != nullptr; at = at->Parent()) {
     if (at->GetComponent<platform::FocusScope>() != nullptr && at->Name() != "MainMenu") {
@@ -423,7 +446,7 @@ std::vector<Shown> LabelsOnScreen(const platform::Engine& engine) {
     const auto* label = element.object->GetComponent<platform::TextLabel>();
     if (label == nullptr || label->text.empty() || element.alpha < 0.01f) continue;
     labels.push_back(
-        {element.object->Path(), label->text, label->TextCanvasRect(), LayerOf(*element.object)});
+        {element.object->Path(), label->text, InkOf(*label, element), LayerOf(*element.object)});
   }
   return labels;
 }
