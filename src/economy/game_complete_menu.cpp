@@ -117,8 +117,7 @@ void GameCompleteMenu::CountUpTick() {
   const int32_t progress = currentRewardProgress->Value() + 1;
   currentRewardProgress->SetValue(progress);
   ShowProgress(progress, true);
-  const bool stillness = isReducedMotion != nullptr && isReducedMotion->Value();
-  if (progress == _targetProgress && !stillness) {
+  if (progress == _targetProgress) {
     if (auto* tweens = GetEngine().Service<platform::TweenService>()) {
       tweens->PunchScale(*giftTransform, giftIconPunchScale, kGiftPunchSeconds, kGiftPunchVibrato,
                          kGiftPunchElasticity);

@@ -50,8 +50,6 @@ class GameCompleteMenu : public platform::ComponentOf<GameCompleteMenu> {
   // The shown copy of the unlocked object goes under it.
   platform::GameObject* rewardObjectPlaceholder = nullptr;
   glm::vec3 giftIconPunchScale{0.2f, 0.2f, 0.2f};
-  // Optional: while on, the gift does not punch when the bar reaches its mark.
-  platform::Variable<bool>* isReducedMotion = nullptr;
   // Optional: names the object a reward unlocks ("VOLLEYBALL UNLOCKED!").
   platform::TextLabel* rewardNameText = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "core/constants/accessibility.h"
 #include "core/menu_button.h"
+#include "feedback/reduced_motion.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -163,8 +164,11 @@ void AccessibilityPanel::AddPage(UiKit& kit, GameObject& root, GameObject& optio
                                  UiManager& manager, platform::Button& link) {
   GameObject& page = Page(kit, root, options, manager);
   OpenWith(link, manager, page, true);
+  const AssetWiring wire(root.GetEngine().Assets());
   root.AddComponent<CanvasTextSize>().textSizePercent =
-      AssetWiring(root.GetEngine().Assets()).Variable<int32_t>(Accessibility::TextSizeVariable);
+      wire.Variable<int32_t>(Accessibility::TextSizeVariable);
+  root.AddComponent<ReducedMotion>().isReducedMotion =
+      wire.Variable<bool>(Accessibility::ReducedMotion.variable);
 }
 
 }  // namespace hoopcraft

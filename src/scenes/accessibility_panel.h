@@ -25,7 +25,7 @@ class Button;
 //                           exactly one of them on
 //       Back                closes the page (main button, Esc)
 //   UI (the root)           AccessibilitySettings (restores, shows and saves the choices),
-//                           CanvasTextSize
+//                           CanvasTextSize, ReducedMotion
 class AccessibilityPanel {
  public:
   AccessibilityPanel() = delete;

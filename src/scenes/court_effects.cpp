@@ -57,7 +57,6 @@ class Effects {
     auto& controller = camera.AddComponent<CameraController>();
     controller.onScoredTheShot = _wire.Channel<GameObject*>("onScoredTheShot");
     controller.onBombExploded = _wire.Channel<GameObject*>("onBombExploded");
-    controller.isReducedMotion = _wire.Variable<bool>("isReducedMotion");
 
     const Content::Look& look = _content.look;
     const std::vector<glm::vec4> colors = {Opaque(look.rim),
@@ -83,8 +82,7 @@ class Effects {
     auto& hoop = hoopObject.AddComponent<Hoop>();
     hoop.onBombExploded = _wire.Channel<GameObject*>("onBombExploded");
     for (const char* part : {"Turntable/Hoop/Model/Rim", "Turntable/Hoop/Model/Backboard"}) {
-      Find(part).AddComponent<HoopCollisionAnimation>().isReducedMotion =
-          _wire.Variable<bool>("isReducedMotion");
+      Find(part).AddComponent<HoopCollisionAnimation>();
     }
     const Content::Hoop& shape = _content.hoop;
     platform::ParticleSystem& explode = EffectLibrary::Build(

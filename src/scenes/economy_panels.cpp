@@ -80,7 +80,6 @@ platform::TextLabel& BuildPriceTag(UiKit& kit, GameObject& slot) {
 
 void Wire(GameCompleteMenu& menu, const AssetWiring& wire) {
   menu.currentLevel = wire.Variable<int32_t>("currentLevel");
-  menu.isReducedMotion = wire.Variable<bool>("isReducedMotion");
   menu.rewardObjects = wire.List<platform::ObjectRef>("rewardObjects");
   menu.shootingObject = wire.Variable<platform::ObjectRef>("shootingObject");
   menu.currentRewardProgress = wire.Variable<int32_t>("currentRewardProgress");

@@ -21,10 +21,8 @@ void CameraController::HandleOnBombExploded(platform::GameObject* /*bomb*/) {
 }
 
 void CameraController::Shake() {
-  const bool still = isReducedMotion != nullptr && isReducedMotion->Value();
   if (auto* tweens = GetEngine().Service<platform::TweenService>()) {
-    tweens->ShakePosition(Owner(), still ? glm::vec3(0) : shake, shakeDuration, kVibrato,
-                          kRandomness, true);
+    tweens->ShakePosition(Owner(), shake, shakeDuration, kVibrato, kRandomness, true);
   }
 }
 

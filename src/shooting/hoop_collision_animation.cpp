@@ -35,7 +35,6 @@ void HoopCollisionAnimation::OnActivate() {
 
 void HoopCollisionAnimation::OnCollisionEnter(platform::GameObject& other) {
   if (!LastWobble::Of(GetEngine()).Remember(other) || _transform == nullptr) return;
-  if (isReducedMotion != nullptr && isReducedMotion->Value()) return;
   auto* tweens = GetEngine().Service<platform::TweenService>();
   if (tweens == nullptr) return;
   tweens->PauseTarget(*_transform);

@@ -4,7 +4,6 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
-#include "platform/shared/variable.h"
 
 namespace hoopcraft {
 
@@ -16,7 +15,6 @@ namespace hoopcraft {
 // The object that last started a wobble is remembered once for the whole run, by every
 // instance together: a ball that bounces from the rim to the board and back wobbles the hoop
 // once, and the next ball thrown starts a fresh wobble from rest.
-// While `isReducedMotion` (optional) is on the hoop does not wobble.
 class HoopCollisionAnimation : public platform::ComponentOf<HoopCollisionAnimation> {
  public:
   static constexpr float kDuration = 1;
@@ -24,7 +22,6 @@ class HoopCollisionAnimation : public platform::ComponentOf<HoopCollisionAnimati
   static constexpr float kElasticity = 1;
 
   glm::vec3 punch{1, -1, 3};
-  platform::Variable<bool>* isReducedMotion = nullptr;
 
   void OnActivate() override;
   void OnCollisionEnter(platform::GameObject& other) override;
