@@ -21,6 +21,7 @@
 #include "scenes/scene_play_mode.h"
 #include "ui/canvas_text_size.h"
 #include "ui/handed_layout.h"
+#include "ui/shown_while.h"
 
 namespace hoopcraft {
 namespace {
@@ -37,6 +38,7 @@ const glm::vec4 kFrame = ColorFromHex(0xffffff, 0.9f);
 const glm::vec4 kStrength = ColorFromHex(0xff8a1f);
 const glm::vec4 kMarker = ColorFromHex(0xffffff);
 const glm::vec4 kMarkerPointer = ColorFromHex(0xffd23f);
+const glm::vec4 kMarkerEdge = ColorFromHex(0x0f1b33);
 
 // The bar, in canvas units (1080 × 1920 reference).
 constexpr glm::vec2 kBarSize{92, 760};
@@ -74,6 +76,12 @@ void BuildMarker(platform::Engine& engine, GameObject& bar, const AssetWiring& w
   rect.anchorMin = rect.anchorMax = {0.5f, kBarInset / kBarSize.y};
   rect.pivot = {0.5f, 0.5f};
   rect.sizeDelta = {kBarSize.x + 36, 14};
+  // A dark edge round the line, for colour-safe signals: the white line then stands out against
+  // the orange fill that runs past it as well as against the bar's dark back.
+  GameObject& edge = Element(engine, "edge", limit);
+  RectOf(edge).Stretch(-5, -5, -5, -5);
+  AddImage(edge, kMarkerEdge, Sprite::RoundedRect(12));
+  limit.AddComponent<ShownWhile>().Show(edge, wire.Variable<bool>("isColourSafe"));
   GameObject& line = Element(engine, "line", limit);
   RectOf(line).Stretch();
   AddImage(line, kMarker, Sprite::RoundedRect(7));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/shared/variable.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
 #include "scenes/content_loader.h"
@@ -17,6 +21,8 @@
 #include "support/object_at.h"
 #include "support/screenshot_picture.h"
 #include "support/temp_dir.h"
+#include "ui/level_progress.h"
+#include "ui/zone_progress.h"
 
 namespace hoopcraft {
 namespace {
@@ -28,6 +34,81 @@ using testing::Picture;
 // The power bar's orange fill and the white of its frame, on the court.
 bool IsBarFrame(glm::ivec3 c) {
   return c.r > 225 && c.g > 225 && c.b > 225;
+}
+
+// ---- Colour vision ---------------------------------------------------------------------------
+
+float ToLinear(int channel) {
+  const float c = static_cast<float>(channel) / 255.0f;
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// How the three common colour-vision deficiencies see a colour, at full severity (Machado,
+// Oliveira and Fernandes 2009), in linear RGB.
+enum class Vision { Typical, Protanopia, Deuteranopia, Tritanopia };
+const Vision kVisions[] = {Vision::Typical, Vision::Protanopia, Vision::Deuteranopia,
+                           Vision::Tritanopia};
+const char* Name(Vision vision) {
+  switch (vision) {
+    case Vision::Protanopia:
+      return "protanopia";
+    case Vision::Deuteranopia:
+      return "deuteranopia";
+    case Vision::Tritanopia:
+      return "tritanopia";
+    case Vision::Typical:
+      break;
+  }
+  return "typical";
+}
+
+glm::vec3 Seen(glm::ivec3 colour, Vision vision) {
+  const glm::vec3 rgb(ToLinear(colour.r), ToLinear(colour.g), ToLinear(colour.b));
+  // Rows of the matrices; glm is column-major, so they are transposed.
+  glm::mat3 m(1);
+  switch (vision) {
+    case Vision::Protanopia:
+      m = glm::transpose(glm::mat3(0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f,
+                                   0.099216f, -0.003882f, -0.048116f, 1.051998f));
+      break;
+    case Vision::Deuteranopia:
+      m = glm::transpose(glm::mat3(0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f,
+                                   0.047413f, -0.011820f, 0.042940f, 0.968881f));
+      break;
+    case Vision::Tritanopia:
+      m = glm::transpose(glm::mat3(1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f,
+                                   0.147602f, 0.004733f, 0.691367f, 0.303900f));
+      break;
+    case Vision::Typical:
+      break;
+  }
+  return glm::clamp(m * rgb, glm::vec3(0), glm::vec3(1));
+}
+
+// The contrast ratio of two colours as a viewer with `vision` sees them (1 to 21).
+float Contrast(glm::ivec3 a, glm::ivec3 b, Vision vision) {
+  const glm::vec3 weights(0.2126f, 0.7152f, 0.0722f);
+  const float la = glm::dot(Seen(a, vision), weights);
+  const float lb = glm::dot(Seen(b, vision), weights);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The pixel inside `rect` that stands out most from `ground`, as a typical viewer sees it: the
+// mark drawn on a disc.
+glm::ivec3 MarkOn(const Picture& picture, const Rect& rect, glm::ivec3 ground) {
+  glm::ivec3 mark = ground;
+  float best = 1;
+  for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.Max().y); ++y) {
+    for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.Max().x); ++x) {
+      const glm::ivec3 c = picture.At(x, y);
+      const float contrast = Contrast(c, ground, Vision::Typical);
+      if (contrast > best) {
+        best = contrast;
+        mark = c;
+      }
+    }
+  }
+  return mark;
 }
 
 // The game in a window on SDL's offscreen driver, with the accessibility choices set as a
@@ -133,6 +214,65 @@ TEST_F(AccessibilityScreenshotTest, LargeTextOnThePortraitAndTheLandscapeWindow)
     State().SetValue(GameState::GameComplete);
     game->RunFrames(90);
     Shoot("text_150_level_complete_" + name + ".png");
+  }
+}
+
+TEST_F(AccessibilityScreenshotTest, ColourSafeSignalsKeepTheirKeyPairsApartForEveryVision) {
+  Open({540, 960});
+  OpenThePage();
+  Tap("UI/OptionsMenu/Accessibility/ColourSafe/Toggle");
+  CloseThePage();
+  // Two levels of the court passed, the third just lost, one basket of it scored: the zone row
+  // shows passed and failed levels, the basket row a lit icon and unlit ones.
+  auto& assets = game->GetEngine().Assets();
+  assets.Get<platform::Variable<int32_t>>("currentZoneLevel").SetValue(3);
+  State().SetValue(GameState::GameStarted);
+  assets.Get<platform::Variable<int32_t>>("scoredShootCountInCurrentLevel").SetValue(1);
+  State().SetValue(GameState::GameOver);
+  game->RunFrames(45);  // the failed icon's punch is over; the panel comes after a second
+  const Picture picture = Shoot("colour_safe_rows.png");
+
+  const auto& zone = Get<ZoneProgress>("UI/MainMenu/Zone/Levels");
+  ASSERT_EQ(zone.StateOf(0), ZoneProgress::LevelState::Passed);
+  ASSERT_EQ(zone.StateOf(2), ZoneProgress::LevelState::Failed);
+  // A disc's colour beside its mark, and the mark on it.
+  auto disc = [&](size_t icon) {
+    const Rect rect =
+        zone.LevelIcons()[icon]->Owner().GetComponent<platform::RectTransform>()->ScreenRect();
+    const glm::ivec3 ground = picture.At(rect.Center() - glm::vec2(rect.Width() * 0.38f, 0));
+    const Rect inner{rect.min + rect.size * 0.25f, rect.size * 0.5f};
+    return std::pair{ground, MarkOn(picture, inner, ground)};
+  };
+  const auto [passed, tick] = disc(0);
+  const auto [failed, cross] = disc(2);
+  const auto& baskets = Get<LevelProgress>("UI/MainMenu/Baskets");
+  ASSERT_TRUE(baskets.IsLit(0));
+  ASSERT_FALSE(baskets.IsLit(1));
+  auto iconColour = [&](size_t icon) {
+    const Rect rect =
+        baskets.ShootIcons()[icon]->Owner().GetComponent<platform::RectTransform>()->ScreenRect();
+    // Between the centre and the edge: the ball's orange, or the empty icon's inside.
+    return picture.At(rect.Center() + glm::vec2(rect.Width() * 0.2f, rect.Height() * 0.2f));
+  };
+  const glm::ivec3 lit = iconColour(0);
+  const glm::ivec3 unlit = iconColour(1);
+
+  const struct {
+    const char* pair;
+    glm::ivec3 a;
+    glm::ivec3 b;
+  } pairs[] = {
+      {"a passed level and a failed one", passed, failed},
+      {"the tick and its disc", tick, passed},
+      {"the cross and its disc", cross, failed},
+      {"a scored basket and one to score", lit, unlit},
+  };
+  for (const Vision vision : kVisions) {
+    for (const auto& pair : pairs) {
+      EXPECT_GE(Contrast(pair.a, pair.b, vision), 3.0f)
+          << pair.pair << " for " << Name(vision) << ": (" << pair.a.r << ", " << pair.a.g << ", "
+          << pair.a.b << ") and (" << pair.b.r << ", " << pair.b.g << ", " << pair.b.b << ")";
+    }
   }
 }
 
