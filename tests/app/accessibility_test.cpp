@@ -39,6 +39,7 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 
 const std::string kPage = "UI/OptionsMenu/Accessibility/";
+const std::string kGiftPath = "UI/MainMenu/TapToPlay/DailyGift";
 
 // The page's switches: the row, the key it is saved under and the variable it sets.
 const struct Choice {
@@ -229,6 +230,8 @@ TEST_F(AccessibilityTest, LeftHandMirrorsTheBarAndTheCornersAndASwipeThrowsAsHar
   struct Throw {
     platform::Rect bar;
     platform::Rect pause;
+    platform::Rect gift;
+    platform::Rect modeSwitch;
     glm::vec2 strength;
     json scored;
   };
@@ -243,7 +246,10 @@ TEST_F(AccessibilityTest, LeftHandMirrorsTheBarAndTheCornersAndASwipeThrowsAsHar
     Ok({{"cmd", "seconds"}, {"s", 3}});
     return Throw{Get<platform::RectTransform>("HUD/PowerBar").ScreenRect(),
                  Get<platform::RectTransform>("UI/MainMenu/Pause").ScreenRect(),
-                 Get<PowerBar>("HUD/PowerBar").IndicatorValue(), Value("scoredShootCount")};
+                 Get<platform::RectTransform>(kGiftPath).ScreenRect(),
+                 Get<platform::RectTransform>("UI/MainMenu/PlayMode").ScreenRect(),
+                 Get<PowerBar>("HUD/PowerBar").IndicatorValue(),
+                 Value("scoredShootCount")};
   };
   const Throw right = play(false);
   const Throw left = play(true);
@@ -251,6 +257,16 @@ TEST_F(AccessibilityTest, LeftHandMirrorsTheBarAndTheCornersAndASwipeThrowsAsHar
   EXPECT_NEAR(left.bar.min.x, 540 - right.bar.Max().x, 0.01f) << "the bar mirrored";
   EXPECT_NEAR(left.bar.min.y, right.bar.min.y, 0.01f);
   EXPECT_NEAR(left.pause.min.x, 540 - right.pause.Max().x, 0.01f) << "and the pause button";
+  // What hangs under the corner buttons goes with them, each keeping clear of the other.
+  EXPECT_NEAR(left.gift.min.x, 540 - right.gift.Max().x, 0.01f);
+  EXPECT_NEAR(left.modeSwitch.min.x, 540 - right.modeSwitch.Max().x, 0.01f);
+  for (const Throw* hand : {&left, &right}) {
+    const bool apart = hand->gift.Max().x <= hand->modeSwitch.min.x ||
+                       hand->modeSwitch.Max().x <= hand->gift.min.x ||
+                       hand->gift.Max().y <= hand->modeSwitch.min.y ||
+                       hand->modeSwitch.Max().y <= hand->gift.min.y;
+    EXPECT_TRUE(apart) << (hand == &left ? "left" : "right") << " hand";
+  }
   EXPECT_EQ(left.strength, right.strength) << "the same swipe, the same strength";
   EXPECT_EQ(left.scored, right.scored);
   EXPECT_EQ(left.scored, 1);
