@@ -23,65 +23,34 @@
 
 #include "app/bot.h"
 #include "app/game_app.h"
-#include "scenes/content_loader.h"
+#include "bot_run.h"
 
 namespace {
 
 using hoopcraft::Bot;
+using Run = hoopcraft::bench::BotRun;
 
 // One court (the first built-in one) with one long level that misses never fail, so that the
 // bot throws on without restarts.
 // $HOOPCRAFT_BENCH_CONTENT names another content file to measure, for tuning.
 hoopcraft::Content BenchContent() {
-  const char* file = std::getenv("HOOPCRAFT_BENCH_CONTENT");
-  hoopcraft::ContentLoader::Result loaded = file != nullptr
-                                                ? hoopcraft::ContentLoader::FromFile(file)
-                                                : hoopcraft::ContentLoader::BuiltIn();
-  if (!loaded.Ok()) {
-    for (const std::string& fault : loaded.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    std::exit(2);
-  }
-  hoopcraft::Content content = loaded.content;
+  hoopcraft::Content content = hoopcraft::bench::BenchContentFile();
   content.courts.resize(1);
   content.courts[0].levels.assign(1, {hoopcraft::Content::kBasketIconCount, false, 0});
   return content;
 }
 
-struct Run {
-  std::vector<Bot::Throw> throws;
-  Bot::Summary summary;
-};
-
 Run Play(int throws, std::optional<float> error, uint64_t seed) {
-  char pattern[] = "/tmp/hoopcraft-bench-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  const std::filesystem::path dir(made);
-  Run run;
-  {
-    hoopcraft::GameApp game({BenchContent(), dir, seed, false});
-    game.Start();
-    Bot::Options options;
-    options.skill = 1;
-    options.levels = 1 << 30;
-    options.throws = throws;
-    options.strengthError = error;
-    Bot bot(game.GetEngine(), options);
-    if (!bot.Play()) std::fprintf(stderr, "the bot stalled\n");
-    run.throws = bot.Throws();
-    run.summary = bot.Result();
-  }
-  std::filesystem::remove_all(dir);
-  return run;
+  Bot::Options options;
+  options.skill = 1;
+  options.levels = 1 << 30;
+  options.throws = throws;
+  options.strengthError = error;
+  return hoopcraft::bench::PlayBot(BenchContent(), options, seed);
 }
 
 double Share(const std::vector<Bot::Throw>& throws) {
-  int scored = 0;
-  for (const Bot::Throw& shot : throws) scored += shot.scored ? 1 : 0;
-  return throws.empty() ? 0 : 100.0 * scored / static_cast<double>(throws.size());
+  return hoopcraft::bench::ScoredShare(throws);
 }
 
 void PrintBands(const std::vector<Bot::Throw>& throws) {

@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "app/game_app.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/app/runner.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/null_renderer.h"

@@ -21,68 +21,32 @@
 
 #include "app/bot.h"
 #include "app/game_app.h"
-#include "scenes/content_loader.h"
+#include "bot_run.h"
 
 namespace {
 
 using hoopcraft::Bot;
-
-hoopcraft::Content Loaded() {
-  const char* file = std::getenv("HOOPCRAFT_BENCH_CONTENT");
-  hoopcraft::ContentLoader::Result loaded = file != nullptr
-                                                ? hoopcraft::ContentLoader::FromFile(file)
-                                                : hoopcraft::ContentLoader::BuiltIn();
-  if (!loaded.Ok()) {
-    for (const std::string& fault : loaded.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    std::exit(2);
-  }
-  return loaded.content;
-}
+using Run = hoopcraft::bench::BotRun;
 
 hoopcraft::Content CourtAlone(size_t court) {
-  hoopcraft::Content content = Loaded();
+  hoopcraft::Content content = hoopcraft::bench::BenchContentFile();
   content.courts = {content.courts[court]};
   content.courts[0].levels.assign(1, {hoopcraft::Content::kBasketIconCount, false, 0});
   content.tapShooter.doNotSwitchPositionUntilBasketHappened = false;
   return content;
 }
 
-struct Run {
-  std::vector<Bot::Throw> throws;
-  Bot::Summary summary;
-};
-
 Run Play(size_t court, int throws, std::optional<double> error, uint64_t seed) {
-  char pattern[] = "/tmp/hoopcraft-bench-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  const std::filesystem::path dir(made);
-  Run run;
-  {
-    hoopcraft::GameApp game({CourtAlone(court), dir, seed, false});
-    game.ChoosePlayMode("tap");
-    game.Start();
-    Bot::Options options;
-    options.skill = 1;
-    options.levels = 1 << 30;
-    options.throws = throws;
-    options.timingError = error;
-    Bot bot(game.GetEngine(), options);
-    if (!bot.Play()) std::fprintf(stderr, "the bot stalled\n");
-    run.throws = bot.Throws();
-    run.summary = bot.Result();
-  }
-  std::filesystem::remove_all(dir);
-  return run;
+  Bot::Options options;
+  options.skill = 1;
+  options.levels = 1 << 30;
+  options.throws = throws;
+  options.timingError = error;
+  return hoopcraft::bench::PlayBot(CourtAlone(court), options, seed, "tap");
 }
 
 double Share(const std::vector<Bot::Throw>& throws) {
-  int scored = 0;
-  for (const Bot::Throw& shot : throws) scored += shot.scored ? 1 : 0;
-  return throws.empty() ? 0 : 100.0 * scored / static_cast<double>(throws.size());
+  return hoopcraft::bench::ScoredShare(throws);
 }
 
 }  // namespace
@@ -94,7 +58,7 @@ int main(int argc, char** argv) {
   if (argc > 3) errors.clear();
   for (int i = 3; i < argc; ++i) errors.push_back(std::atof(argv[i]));
 
-  const hoopcraft::Content content = Loaded();
+  const hoopcraft::Content content = hoopcraft::bench::BenchContentFile();
   std::string header = fmt::format("{:<16} {:>9}", "court", "skill 1");
   for (const double error : errors) header += fmt::format(" {:>+7.0f}ms", error);
   fmt::print("share scored ({} throws at skill 1, {} per timing error)\n{}\n", exactThrows,

@@ -85,7 +85,7 @@ std::optional<Graphics> InstallOffscreenGraphics(Engine& engine, benchmark::Stat
   GraphicsOptions options;
   options.window.videoDriver = "offscreen";
   options.window.size = {1280, 720};
-  options.window.msaaSamples = static_cast<int>(state.range(0));
+  options.msaaSamples = static_cast<int>(state.range(0));
   try {
     return InstallGraphics(engine, options);
   } catch (const DisplayError& error) {
@@ -106,7 +106,7 @@ void BM_GlFrame(benchmark::State& state) {
   for (auto _ : state) runner.Step();
   state.counters["msaa"] = graphics->window->MsaaSamples();
 }
-BENCHMARK(BM_GlFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The same, reading the frame back each time: the read waits until llvmpipe has finished
 // drawing, so this bounds the real cost from above (the read itself adds about 1 ms).
@@ -123,7 +123,7 @@ void BM_GlFrameFinished(benchmark::State& state) {
     benchmark::DoNotOptimize(graphics->renderer->ReadPixels());
   }
 }
-BENCHMARK(BM_GlFrameFinished)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrameFinished)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_BuildOnly(benchmark::State& state) {
   Engine engine;

@@ -1,4 +1,8 @@
 # System packages only (scripts/setup.sh installs them); nothing is downloaded at build time.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
@@ -16,3 +20,4 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 find_package(GTest CONFIG)
 find_package(benchmark CONFIG)
+set(STB_INCLUDE_DIR /usr/include/stb)

@@ -31,6 +31,9 @@
 #include "platform/storage/persistent_store.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_service.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_haptics.h"
+#endif
 #include "scenes/economy_builder.h"
 #include "scenes/effects_builder.h"
 #include "scenes/house_advert_cards.h"
@@ -50,7 +53,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
       _splash(options.splash) {
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
-  log.OpenFile((_dataDir / "hoopcraft.log").string());
+  if (options.logFile) log.OpenFile((_dataDir / "hoopcraft.log").string());
   if (options.recording == EventRecording::Recent) _engine->Events().SetCapacity(kRecentEvents);
   InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
@@ -60,10 +63,7 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
   ChoosePlayMode("");
   // Before the mixer prepares the clips, so that the first rain is not made while it falls.
   EffectSounds::Create(_engine->Assets());
-  if (auto* mixer =
-          dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>())) {
-    mixer->PrepareClips(_engine->Assets());
-  }
+  PrepareClips();
   EconomyBuilder::AddTo(_scene);
   EffectsBuilder::AddTo(_scene);
   HudBuilder::AddTo(_scene);
@@ -103,7 +103,8 @@ platform::GraphicsOptions GameApp::Headless() {
 
 void GameApp::InstallServices(const Options& options) {
   platform::Engine& engine = *_engine;
-  const platform::StoreOptions stores{options.storeSync};
+  platform::StoreOptions stores{options.storeSync};
+  stores.written = options.storeWritten;
   engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
   engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
@@ -150,22 +151,40 @@ void GameApp::InstallSoundAndHaptics() {
     engine.SetService(std::make_unique<platform::AudioMixer>(engine.Events()));
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser: the phone's vibration.
+  engine.SetService<platform::Haptics>(std::make_unique<platform::BrowserHaptics>(engine.Events()));
+#else
   engine.SetService<platform::Haptics>(std::make_unique<platform::ControllerHaptics>(
       engine.Events(), engine.Log(), _graphics.window->Events()));
+#endif
   engine.SetService(platform::SdlAudioMixer::Open(engine.Events(), engine.Log()));
 }
 
-// The windowed game reminds the player on the desktop; a headless run records its reminders.
-// Either way they wait in the preferences; the services runtime starts the service with the
-// others (at start-up, or at the latest when the gift's button loads).
+void GameApp::PrepareClips() {
+  auto* mixer = dynamic_cast<platform::SdlAudioMixer*>(_engine->Service<platform::AudioMixer>());
+  if (!mixer) return;
+  mixer->PrepareClips(_engine->Assets());
+  if constexpr (!platform::kWorkerThreads) {
+    // After each frame is drawn, so that the first one comes as soon as it can.
+    _clipPreparation = _engine->Phase(platform::FramePhase::Render).Observe([this, mixer] {
+      if (!mixer->PrepareNextClip()) _clipPreparation.Dispose();
+    });
+  }
+}
+
+// The windowed game reminds the player on the desktop; a headless run records its reminders,
+// and so does the browser's, whose page runs nothing while it is in the background, when a
+// reminder would show. Either way they wait in the preferences; the services runtime starts
+// the service with the others (at start-up, or at the latest when the gift's button loads).
 void GameApp::InstallNotifications() {
   platform::Engine& engine = *_engine;
   std::unique_ptr<platform::NotificationBackend> backend;
-  if (_graphics.window) {
+#ifndef __EMSCRIPTEN__
+  if (_graphics.window)
     backend = std::make_unique<platform::DesktopNotificationBackend>("Hoopcraft");
-  } else {
-    backend = std::make_unique<platform::RecordedNotificationBackend>();
-  }
+#endif
+  if (!backend) backend = std::make_unique<platform::RecordedNotificationBackend>();
   auto& notifications = engine.SetService(std::make_unique<platform::LocalNotifications>(
       engine, std::move(backend), engine.Service<platform::PreferenceStore>()));
   if (auto* runtime = engine.Service<platform::ServicesRuntime>()) runtime->Carry(notifications);

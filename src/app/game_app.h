@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +47,14 @@ class GameApp {
     uint64_t seed = 1;
     bool logToStderr = true;
     EventRecording recording = EventRecording::Full;
-    // Where saves wait for the disk: on the store's own thread unless a benchmark compares.
+    // Where saves wait for the disk: on the store's own thread unless a benchmark compares (or
+    // the platform has no threads: the browser).
     platform::StoreSync storeSync = platform::StoreSync::Background;
+    // Runs after each save that reached a store's file (StoreOptions::written).
+    std::function<void()> storeWritten;
+    // hoopcraft.log in the data directory, besides stderr. The browser build logs to the page's
+    // console only: its data directory goes to the browser's storage after every save.
+    bool logFile = true;
     // Where the remote configuration is fetched from (the command line's or the environment's
     // address, checked with platform::WebAddress::Check); empty: the content's, else nowhere.
     std::optional<std::string> remoteConfigUrl = std::nullopt;
@@ -99,6 +106,7 @@ class GameApp {
   void InstallServices(const Options& options);
   void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
+  void PrepareClips();
   void InstallNotifications();
 
   std::filesystem::path _dataDir;
@@ -106,6 +114,8 @@ class GameApp {
   platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
+  // Where there are no worker threads, a clip a frame is made ahead of its first play.
+  platform::Subscription _clipPreparation;
   bool _splash = false;
   bool _started = false;
 };

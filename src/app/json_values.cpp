@@ -1,11 +1,9 @@
 #include "app/json_values.h"
 
-#include <fmt/format.h>
-
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <string>
+
+#include "platform/text/shortest_decimal.h"
 
 namespace hoopcraft {
 
@@ -14,10 +12,7 @@ nlohmann::json JsonValues::Float(float value) {
   if (!std::isfinite(value)) return nullptr;
   // -0 is an artefact of the maths (an angle of -0 degrees), not something to show.
   if (value == 0) return 0.0;
-  const std::string shortest = fmt::format("{}", value);
-  double widened = value;
-  std::from_chars(shortest.data(), shortest.data() + shortest.size(), widened);
-  return widened;
+  return platform::ShortestDecimal(value);
 }
 
 nlohmann::json JsonValues::Vec2(const glm::vec2& value) {

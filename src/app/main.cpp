@@ -42,6 +42,7 @@ struct Flags {
   float skill = 1;
   int levels = 5;
   bool lowGraphics = hoopcraft::platform::kGlesBuild;
+  std::optional<int> msaaSamples;
   double patience = 0;
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> analyticsUrl;
@@ -121,6 +122,18 @@ std::string ReadGraphics(const std::optional<std::string>& graphics, Flags& flag
     return {};
   }
   return fmt::format("--graphics: \"{}\" is not a graphics mode (low or high)", *graphics);
+}
+
+// Empty when all is well, else the message.
+std::string ReadMsaa(const std::optional<std::string>& msaa, Flags& flags) {
+  if (!msaa) return {};
+  const auto samples = ParseNumber<int>(*msaa);
+  if (!samples || !hoopcraft::platform::GraphicsSettings::IsMsaaSetting(*samples)) {
+    return fmt::format("--msaa: \"{}\" is not a multisampling setting (0, 2 or 4)", *msaa);
+  }
+  if (flags.headless) return "--msaa sets the window's multisampling, which --headless turns off";
+  flags.msaaSamples = *samples;
+  return {};
 }
 
 // The bot's numbers as typed, read after CLI11 has parsed the line.
@@ -258,6 +271,7 @@ int RunWindowed(const Flags& flags, hoopcraft::Content content,
   try {
     hoopcraft::platform::GraphicsOptions graphics;
     graphics.lowGraphics = flags.lowGraphics;
+    graphics.msaaSamples = flags.msaaSamples;
     graphics.window.size = flags.windowSize;
     // The windowed game always opens on its splash.
     game.emplace(GameOptions(flags, std::move(content), dataDir, true,
@@ -348,8 +362,13 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("MODE");
   std::optional<std::string> graphics;
   app.add_option("--graphics", graphics,
-                 "Graphics: high (default) or low, which leaves out the bloom's glow")
+                 "Graphics: high (default) or low, for slow machines: no bloom's glow, and no "
+                 "multisampling unless --msaa asks for it")
       ->type_name("MODE");
+  std::optional<std::string> msaa;
+  app.add_option("--msaa", msaa,
+                 "Multisampling samples per pixel: 0, 2 or 4 (default 4; 0 with --graphics low)")
+      ->type_name("N");
   std::optional<std::string> screenshotFrames;
   AddScreenshotFlags(app, flags, screenshotFrames);
   std::optional<std::string> windowSize;
@@ -389,8 +408,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   }
   for (const std::string& problem :
        {ReadNumbers(frames, seed, flags), ReadMode(mode, flags), ReadGraphics(graphics, flags),
-        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
-        ReadBotNumbers(bot, flags), ReadServiceAddresses(flags)}) {
+        ReadMsaa(msaa, flags), ReadScreenshot(screenshotFrames, flags),
+        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
+        ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;

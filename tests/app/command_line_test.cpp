@@ -36,6 +36,12 @@ TEST(CommandLineTest, BadFlagValuesExitWithStatus2AndSayWhatIsWrong) {
       {{"--headless", "--automation", "--mode", "other"},
        "--mode: \"other\" is not a play mode (swipe or tap)"},
       {{"--headless", "--automation", "--frames", "5"}, "--frames excludes --automation"},
+      {{"--headless", "--msaa", "3"}, "--msaa: \"3\" is not a multisampling setting (0, 2 or 4)"},
+      {{"--headless", "--msaa", "four"}, "--msaa: \"four\" is not a multisampling setting"},
+      {{"--headless", "--msaa", "2"},
+       "--msaa sets the window's multisampling, which --headless turns off"},
+      {{"--headless", "--graphics", "ultra"},
+       "--graphics: \"ultra\" is not a graphics mode (low or high)"},
   };
   for (const BadFlagCase& each : cases) {
     SCOPED_TRACE(::testing::PrintToString(each.args));

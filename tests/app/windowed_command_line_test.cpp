@@ -106,6 +106,25 @@ TEST(WindowedCommandLineTest, TheWindowOpensAtTheSizeAskedForAndABadSizeIsNamed)
   EXPECT_THAT(headless.err, HasSubstr("--window-size needs the window"));
 }
 
+TEST(WindowedCommandLineTest, TheGraphicsFlagsChooseTheWindowsMultisampling) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "4x multisampling"},
+      {{"--msaa", "0"}, "0x multisampling"},
+      {{"--graphics", "low"}, "0x multisampling"},
+      {{"--graphics", "low", "--msaa", "4"}, "4x multisampling"},
+  };
+  for (const auto& [flags, line] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(flags));
+    testing::TempDir dir;
+    std::vector<std::string> args = {"--frames", "1", "--data-dir", dir.Path().string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const auto result = RunHoopcraft(args, kOffscreen);
+    if (NoGlHere(result)) GTEST_SKIP() << result.err;
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(line)) << "the window's line in the log";
+  }
+}
+
 TEST(WindowedCommandLineTest, TheWindowedGameRunsFramesAndSummarisesLikeTheHeadlessOne) {
   testing::TempDir dir;
   const auto data = dir.Path() / "data";

@@ -415,8 +415,10 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& visit
 }
 
 void Engine::UpdateWalk() {
+  // Both lists keep their storage from frame to frame: a frame's walk allocates nothing.
   _updateList.clear();
-  std::vector<GameObject*> stack;
+  std::vector<GameObject*>& stack = _walkStack;
+  stack.clear();
   for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* object = stack.back();

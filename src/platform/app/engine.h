@@ -185,6 +185,7 @@ class Engine {
   std::vector<ObjectRef>* _birthTarget = &_pendingBirths;
   std::vector<Component*> _pendingStarts;
   std::vector<Component*> _updateList;
+  std::vector<GameObject*> _walkStack;
   std::vector<ObjectRef> _deferredDestroys;
   std::vector<std::unique_ptr<GameObject>> _graveyard;
   uint64_t _activationStamp = 0;

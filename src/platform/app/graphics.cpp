@@ -15,15 +15,21 @@ namespace hoopcraft::platform {
 
 Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
   Graphics graphics;
-  engine.SetService(std::make_unique<GraphicsSettings>(options.lowGraphics || kGlesBuild));
+  const GraphicsSettings& settings = engine.SetService(
+      std::make_unique<GraphicsSettings>(options.lowGraphics || kGlesBuild, options.msaaSamples));
+  // Drawn while the window opens, which takes the main thread a good part of the start-up.
+  std::future<std::unique_ptr<IconAtlas>> icons;
+  if (!options.headless) icons = IconAtlas::BuildInBackground();
   // The window goes in first so that it is destroyed last: the GL objects need its context.
   if (options.headless) {
     graphics.renderer =
         &engine.SetService<Renderer>(std::make_unique<NullRenderer>(options.headlessScreen));
   } else {
-    graphics.window = &engine.SetService(std::make_unique<Window>(engine, options.window));
+    WindowOptions window = options.window;
+    window.msaaSamples = settings.MsaaSamples();
+    graphics.window = &engine.SetService(std::make_unique<Window>(engine, window));
     graphics.renderer =
-        &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window));
+        &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window, settings));
   }
   if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
   if (!engine.Service<Keyboard>()) engine.SetService(std::make_unique<Keyboard>(engine));
@@ -31,8 +37,8 @@ Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
   graphics.fonts = &engine.SetService(std::make_unique<FontLibrary>(engine.Log()));
   graphics.ui = &engine.SetService(std::make_unique<UiInput>(engine));
   engine.SetService(std::make_unique<UiFocus>(engine));
-  graphics.scene = &engine.SetService(
-      std::make_unique<SceneRenderer>(engine, *graphics.renderer, graphics.fonts));
+  graphics.scene = &engine.SetService(std::make_unique<SceneRenderer>(
+      engine, *graphics.renderer, graphics.fonts, std::move(icons)));
   engine.SetService(std::make_unique<UiPainter>(engine, *graphics.scene));
   return graphics;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/app/build_flags.h"
 #include "platform/app/engine.h"
+#include "platform/app/graphics_settings.h"
 #include "platform/app/window.h"
 #include "platform/render/renderer.h"
 
@@ -16,21 +18,14 @@ class UiInput;
 struct GraphicsOptions {
   bool headless = false;
   // The low-graphics mode (--graphics low, and every GLES build): what costs the most for the
-  // least to see, the bloom, is left out.
+  // least to see, the bloom and the multisampling, is left out.
   bool lowGraphics = kGlesBuild;
+  // Multisampling samples per pixel (--msaa); unset: as GraphicsSettings chooses.
+  std::optional<int> msaaSamples;
+  // Its multisampling is the settings' (window.msaaSamples is not read).
   WindowOptions window;
   // The screen a headless run lays its UI out on.
   glm::ivec2 headlessScreen = Renderer::kHeadlessScreen;
-};
-
-// The graphics mode the run chose, for the components that adapt to it (an engine service).
-class GraphicsSettings : public EngineService {
- public:
-  explicit GraphicsSettings(bool low) : _low(low) {}
-  bool LowGraphics() const { return _low; }
-
- private:
-  bool _low;
 };
 
 // What InstallGraphics put in place; all of it is also reachable as engine services.

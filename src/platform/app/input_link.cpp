@@ -14,9 +14,10 @@ InputLink::InputLink(Engine& engine, Window* window) {
       if (Keyboard* keyboard = engine.Service<Keyboard>()) keyboard->HandleSdlEvent(event);
     });
   }
-  auto share = [&engine] {
+  auto share = [&engine, window] {
     if (Pointer* pointer = engine.Service<Pointer>()) {
       pointer->SetScreenSize(glm::vec2(Renderer::ScreenSizeOf(engine)));
+      if (window) pointer->SetPixelsPerUnit(window->PixelsPerUnit());
     }
   };
   // At once too: a script that places the pointer before the first frame converts viewport

@@ -1,11 +1,11 @@
 #include "platform/app/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/render/gl_api.h"
 #include "platform/storage/preference_store.h"
 
 namespace hoopcraft::platform {
@@ -58,7 +58,8 @@ WindowPlacement::Frame FrameOf(SDL_Window* window) {
 
 }  // namespace
 
-Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine) {
+Window::Window(Engine& engine, const WindowOptions& options)
+    : _engine(engine), _rememberPlacement(options.rememberPlacement) {
   OpenSdl(options);
   const WindowPlacement placement = ChoosePlacement(options, {});
   const bool made = CreateWithContext(options, placement, options.msaaSamples) ||
@@ -66,8 +67,11 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine) {
   if (!made) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw DisplayError("cannot create an OpenGL 3.3 window on the '" + _driver +
-                       "' video driver: " + reason);
+    throw DisplayError(
+        fmt::format("cannot create an OpenGL {}{}.{} window on the '{}' video "
+                    "driver: {}",
+                    kGlContextVersion.es ? "ES " : "", kGlContextVersion.major,
+                    kGlContextVersion.minor, _driver, reason));
   }
   if (_msaaSamples < options.msaaSamples) {
     _engine.Log().Warning("the display refused {}x multisampling: edges are drawn without it",
@@ -116,7 +120,8 @@ WindowPlacement Window::ChoosePlacement(const WindowOptions& options,
     asked.position = WindowPlacement::Centred(FirstArea(areas), asked.size, frame);
     return asked;
   }
-  if (auto* prefs = _engine.Service<PreferenceStore>()) {
+  auto* prefs = _rememberPlacement ? _engine.Service<PreferenceStore>() : nullptr;
+  if (prefs) {
     if (const std::optional<WindowPlacement> saved = WindowPlacement::Load(*prefs)) {
       if (auto restored = WindowPlacement::Restored(*saved, areas, frame)) return *restored;
     }
@@ -127,27 +132,33 @@ WindowPlacement Window::ChoosePlacement(const WindowOptions& options,
 bool Window::CreateWithContext(const WindowOptions& options, const WindowPlacement& placement,
                                int samples) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlContextVersion.es
+                                                       ? SDL_GL_CONTEXT_PROFILE_ES
+                                                       : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlContextVersion.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextVersion.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   _window = SDL_CreateWindow(options.title.c_str(), placement.position.x, placement.position.y,
                              placement.size.x, placement.size.y, flags);
   if (!_window) return false;
   _context = SDL_GL_CreateContext(_window);
-  if (!_context || epoxy_gl_version() < 33) {
+  if (!_context || !GlContextUsable()) {
     if (_context) SDL_GL_DeleteContext(_context);
     _context = nullptr;
     SDL_DestroyWindow(_window);
     _window = nullptr;
     return false;
   }
-  _msaaSamples = samples;
+  // What the driver gave, which may be more than was asked for.
+  GLint given = 0;
+  glGetIntegerv(GL_SAMPLES, &given);
+  _msaaSamples = given;
   return true;
 }
 
@@ -204,6 +215,13 @@ void Window::RefreshSize() {
   _size = {width, height};
 }
 
+glm::vec2 Window::PixelsPerUnit() const {
+  glm::ivec2 units{0};
+  SDL_GetWindowSize(_window, &units.x, &units.y);
+  if (units.x <= 0 || units.y <= 0) return glm::vec2(1);
+  return glm::vec2(_size) / glm::vec2(units);
+}
+
 void Window::SwapBuffers() {
   SDL_GL_SwapWindow(_window);
 }
@@ -257,6 +275,7 @@ void Window::SavePlacementIfSettled() {
 
 void Window::SavePlacement() {
   _unsavedSince.reset();
+  if (!_rememberPlacement) return;
   if (auto* prefs = _engine.Service<PreferenceStore>()) Placement().Save(*prefs);
 }
 

@@ -33,12 +33,20 @@ struct WindowOptions {
   // Empty: $SDL_VIDEODRIVER when it is set, else x11, then wayland. "offscreen" draws real GL
   // frames without any display (EGL on Mesa): screenshot tests use it.
   std::string videoDriver;
-  // Multisampling; the window opens without it when the driver refuses.
+  // Multisampling samples per pixel (InstallGraphics takes them from GraphicsSettings); the
+  // window opens without it when the driver refuses.
   int msaaSamples = 4;
   int swapInterval = 0;
+  // Whether the player's size, place and fullscreen are remembered in the preference store and
+  // used again at the next start (a desktop window). A browser's canvas takes the page's size.
+  bool rememberPlacement = true;
+  // Draws at the display's full pixel density where a window unit holds several pixels (a
+  // phone's screen in a browser): Size() is then in pixels and PixelsPerUnit() above 1.
+  bool highDpi = false;
 };
 
-// The game's SDL window with its OpenGL 3.3 core context (an engine service).
+// The game's SDL window with its OpenGL context (an engine service): 3.3 core on the desktop,
+// OpenGL ES 3.0 (WebGL 2) in the browser (render/gl_api.h).
 //
 // It owns the SDL event queue: PumpEvents, which the main loop calls before each frame (see
 // WindowedRunner), polls every pending event, acts on those that are the window's own, then
@@ -68,6 +76,8 @@ class Window : public EngineService {
 
   // Drawable pixels.
   glm::ivec2 Size() const { return _size; }
+  // Drawable pixels per window unit, the unit of SDL's mouse positions (1 unless highDpi).
+  glm::vec2 PixelsPerUnit() const;
   void Resize(glm::ivec2 size);
   void PumpEvents();
   Signal<const SDL_Event&>& Events() { return _events; }
@@ -116,6 +126,7 @@ class Window : public EngineService {
   std::string _driver;
   std::string _glDescription;
   int _msaaSamples = 0;
+  bool _rememberPlacement = true;
   Background _background;
   bool _paused = false;
   // The windowed place and size, as last seen while windowed.

@@ -14,12 +14,16 @@ void WindowedRunner::Step() {
   if (_started) seconds = std::chrono::duration<double>(start - _lastStart).count();
   _started = true;
   _lastStart = start;
-  _window.PumpEvents();
-  _engine.StepFrame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
+  RunFrame(seconds);
   if (target > 0) {
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(1.0 / target)));
   }
+}
+
+void WindowedRunner::RunFrame(double seconds) {
+  _window.PumpEvents();
+  _engine.StepFrame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
 }
 
 void WindowedRunner::RunUntilQuit() {

@@ -21,6 +21,10 @@ class WindowedRunner {
   void Step();
   // Frames until the engine is asked to quit (closing the window asks), then OnAppQuit.
   void RunUntilQuit();
+  // One frame without the wait: the window's events, then the engine's frame of `seconds`
+  // (the time since the last frame began), at most kLongestFrame. A main loop that the host
+  // paces (a browser's) calls this.
+  void RunFrame(double seconds);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -3,26 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/text/shortest_decimal.h"
 
 namespace hoopcraft::platform {
-namespace {
-
-// A volume as the shortest decimal that reads back as the same float: 0.45, not
-// 0.44999998807907104, in every record.
-double Decimal(float value) {
-  const std::string shortest = fmt::format("{}", value);
-  double widened = value;
-  std::from_chars(shortest.data(), shortest.data() + shortest.size(), widened);
-  return widened;
-}
-
-}  // namespace
 
 std::string_view AudioGroupName(AudioGroup group) {
   return group == AudioGroup::Music ? "music" : "effects";
@@ -31,7 +19,8 @@ std::string_view AudioGroupName(AudioGroup group) {
 void AudioMixer::SetMasterVolume(float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   const float previous = std::exchange(_masterVolume, volume);
-  _recorder.Record("volume", {{"value", Decimal(volume)}, {"previous", Decimal(previous)}});
+  _recorder.Record("volume",
+                   {{"value", ShortestDecimal(volume)}, {"previous", ShortestDecimal(previous)}});
   ApplyMasterVolume(volume);
 }
 
@@ -44,8 +33,8 @@ void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
   const float previous = std::exchange(_groupVolumes[static_cast<size_t>(group)], volume);
   if (volume == previous) return;
   _recorder.Record("mix", {{"group", AudioGroupName(group)},
-                           {"value", Decimal(volume)},
-                           {"previous", Decimal(previous)}});
+                           {"value", ShortestDecimal(volume)},
+                           {"previous", ShortestDecimal(previous)}});
   for (const auto& [id, voice] : _voices) {
     if (voice.group == group && voice.clip) DeviceVolume(id, Heard(voice));
   }
@@ -78,11 +67,18 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
   return found == _voices.end() ? nullptr : &found->second;
 }
 
-void AudioMixer::RecordSound(const Voice& voice, const char* action, nlohmann::json fields) {
+// Fields set one by one rather than from a braced list, which builds a temporary array per
+// field: sounds are recorded during play, and play allocates as little as it can.
+nlohmann::json AudioMixer::SoundFields(const Voice& voice, const char* action) {
+  nlohmann::json fields = nlohmann::json::object();
   fields["action"] = action;
   fields["source"] = voice.source;
   fields["clip"] = voice.clip ? voice.clip->Name() : std::string();
-  _recorder.Record("sound", fields);
+  return fields;
+}
+
+void AudioMixer::RecordSound(nlohmann::json fields) {
+  _recorder.Record("sound", std::move(fields));
 }
 
 void AudioMixer::Start(VoiceId id, const AudioClip& clip, double from, bool loop, float volume) {
@@ -91,7 +87,11 @@ void AudioMixer::Start(VoiceId id, const AudioClip& clip, double from, bool loop
   voice->clip = &clip;
   voice->paused = false;
   voice->volume = std::clamp(volume, 0.0f, 1.0f);
-  RecordSound(*voice, "play", {{"from", from}, {"loop", loop}, {"volume", Decimal(voice->volume)}});
+  nlohmann::json fields = SoundFields(*voice, "play");
+  fields["from"] = from;
+  fields["loop"] = loop;
+  fields["volume"] = ShortestDecimal(voice->volume);
+  RecordSound(std::move(fields));
   DeviceStart(id, clip, from, loop, Heard(*voice));
 }
 
@@ -99,7 +99,7 @@ void AudioMixer::Pause(VoiceId id) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
   voice->paused = true;
-  RecordSound(*voice, "pause", nlohmann::json::object());
+  RecordSound(SoundFields(*voice, "pause"));
   DevicePause(id);
 }
 
@@ -107,14 +107,14 @@ void AudioMixer::Resume(VoiceId id) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
   voice->paused = false;
-  RecordSound(*voice, "resume", nlohmann::json::object());
+  RecordSound(SoundFields(*voice, "resume"));
   DeviceResume(id);
 }
 
 void AudioMixer::Stop(VoiceId id) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
-  RecordSound(*voice, "stop", nlohmann::json::object());
+  RecordSound(SoundFields(*voice, "stop"));
   DeviceStop(id);
   voice->clip = nullptr;
   voice->paused = false;
@@ -124,14 +124,18 @@ void AudioMixer::SetVolume(VoiceId id, float volume) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
   voice->volume = std::clamp(volume, 0.0f, 1.0f);
-  RecordSound(*voice, "volume", {{"value", Decimal(voice->volume)}});
+  nlohmann::json fields = SoundFields(*voice, "volume");
+  fields["value"] = ShortestDecimal(voice->volume);
+  RecordSound(std::move(fields));
   DeviceVolume(id, Heard(*voice));
 }
 
 void AudioMixer::Seek(VoiceId id, double to) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
-  RecordSound(*voice, "seek", {{"to", to}});
+  nlohmann::json fields = SoundFields(*voice, "seek");
+  fields["to"] = to;
+  RecordSound(std::move(fields));
   DeviceSeek(id, to, voice->paused);
 }
 

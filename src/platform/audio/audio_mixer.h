@@ -89,7 +89,8 @@ class AudioMixer : public EngineService {
 
   Voice* Find(VoiceId voice);
   float Heard(const Voice& voice) const;
-  void RecordSound(const Voice& voice, const char* action, nlohmann::json fields);
+  static nlohmann::json SoundFields(const Voice& voice, const char* action);
+  void RecordSound(nlohmann::json fields);
 
   Recorder& _recorder;
   float _masterVolume = 1.0f;

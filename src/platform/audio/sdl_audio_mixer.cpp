@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/app/build_flags.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/shared/asset_registry.h"
 
@@ -99,6 +100,10 @@ void SdlAudioMixer::PrepareClips(const AssetRegistry& assets) {
   for (const auto& [name, asset] : assets.All()) {
     if (const auto* clip = dynamic_cast<const AudioClip*>(asset.get())) clips.push_back(clip);
   }
+  if constexpr (!kWorkerThreads) {
+    _unprepared.assign(clips.rbegin(), clips.rend());
+    return;
+  }
   _stopPreparing = false;
   _preparer = std::thread([this, clips = std::move(clips)] {
     for (const AudioClip* clip : clips) {
@@ -106,6 +111,13 @@ void SdlAudioMixer::PrepareClips(const AssetRegistry& assets) {
       Converted(*clip);
     }
   });
+}
+
+bool SdlAudioMixer::PrepareNextClip() {
+  if (_unprepared.empty()) return false;
+  Converted(*_unprepared.back());
+  _unprepared.pop_back();
+  return !_unprepared.empty();
 }
 
 void SdlAudioMixer::StopPreparing() {

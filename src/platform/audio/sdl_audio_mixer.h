@@ -44,9 +44,12 @@ class SdlAudioMixer : public AudioMixer {
   const DeviceSpec& Spec() const { return _spec; }
   // Sample frames the device has mixed since it opened.
   uint64_t MixedFrames() const { return _mixedFrames.load(std::memory_order_relaxed); }
-  // Makes and converts every audio clip of the registry on a worker thread, so that the
-  // first play of each finds it ready. The registry must outlive the mixer.
+  // Makes and converts every audio clip of the registry ahead of its first play, so that it
+  // finds the clip ready: on a worker thread, or, where there are none (kWorkerThreads), one
+  // clip per call of PrepareNextClip. The registry must outlive the mixer.
   void PrepareClips(const AssetRegistry& assets);
+  // Prepares the next clip PrepareClips left to the main loop; false once none is left.
+  bool PrepareNextClip();
 
  protected:
   void ApplyMasterVolume(float volume) override;
@@ -93,6 +96,7 @@ class SdlAudioMixer : public AudioMixer {
   std::map<VoiceId, Channel> _channels;
   std::vector<int> _freeChannels;
   int _allocatedChannels = 0;
+  std::vector<const AudioClip*> _unprepared;  // without worker threads, last first
   std::thread _preparer;
   std::atomic<bool> _stopPreparing{false};
 };

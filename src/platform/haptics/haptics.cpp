@@ -33,13 +33,20 @@ std::string_view HapticPatternName(HapticPattern pattern) {
 
 void Haptics::Play(HapticPattern pattern) {
   if (pattern == HapticPattern::None) return;
-  _recorder.Record("haptic", {{"pattern", HapticPatternName(pattern)}});
+  // Fields set one by one rather than from a braced list, which builds a temporary array per
+  // field: a haptic plays with every bounce, and play allocates as little as it can.
+  nlohmann::json fields = nlohmann::json::object();
+  fields["pattern"] = HapticPatternName(pattern);
+  _recorder.Record("haptic", std::move(fields));
   RenderPattern(pattern);
 }
 
 void Haptics::PlayTransient(float intensity, float sharpness) {
-  _recorder.Record("haptic",
-                   {{"transient", true}, {"intensity", intensity}, {"sharpness", sharpness}});
+  nlohmann::json fields = nlohmann::json::object();
+  fields["transient"] = true;
+  fields["intensity"] = intensity;
+  fields["sharpness"] = sharpness;
+  _recorder.Record("haptic", std::move(fields));
   RenderTransient(std::clamp(intensity, 0.0f, 1.0f), std::clamp(sharpness, 0.0f, 1.0f));
 }
 

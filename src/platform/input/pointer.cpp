@@ -106,13 +106,16 @@ void Pointer::HandleSdlEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      SetSourceDown(Source::Mouse, event.type == SDL_MOUSEBUTTONDOWN,
-                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+      SetSourceDown(
+          Source::Mouse, event.type == SDL_MOUSEBUTTONDOWN,
+          glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) *
+              _pixelsPerUnit);
       break;
     case SDL_MOUSEMOTION:
       // While a finger is down it is the pointer; a mouse nudge must not make it jump.
       if (event.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
-      MoveTo({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+      MoveTo(glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
+             _pixelsPerUnit);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -121,8 +124,9 @@ void Pointer::HandleSdlEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        SetScreenSize(
-            {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
+        SetScreenSize(glm::vec2(static_cast<float>(event.window.data1),
+                                static_cast<float>(event.window.data2)) *
+                      _pixelsPerUnit);
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // The release of a button held while the window loses focus may never arrive.
         if (_mouseDown) SetSourceDown(Source::Mouse, false, _latestPosition);

@@ -45,6 +45,9 @@ class Pointer : public EngineService {
   // window resize events forwarded to HandleSdlEvent keep it up to date.
   glm::vec2 ScreenSize() const { return _screenSize; }
   void SetScreenSize(const glm::vec2& pixels);
+  // SDL's mouse positions are in window units, which hold several pixels each on a dense
+  // screen whose window draws at full density (a phone's browser); the window sets this.
+  void SetPixelsPerUnit(const glm::vec2& pixelsPerUnit) { _pixelsPerUnit = pixelsPerUnit; }
   glm::vec2 ToViewport(const glm::vec2& pixels) const;
   glm::vec2 FromViewport(const glm::vec2& viewport) const;
 
@@ -81,6 +84,7 @@ class Pointer : public EngineService {
   glm::vec2 _position{0};
   glm::vec2 _latestPosition{0};
   glm::vec2 _screenSize{1280, 720};
+  glm::vec2 _pixelsPerUnit{1};
 
   bool _mouseDown = false;
   bool _fingerDown = false;

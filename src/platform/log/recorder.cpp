@@ -8,12 +8,12 @@ namespace hoopcraft::platform {
 Recorder::Recorder() = default;
 Recorder::~Recorder() = default;
 
-void Recorder::Record(std::string kind, const nlohmann::json& fields) {
+void Recorder::Record(std::string kind, nlohmann::json fields) {
   if (_events.size() >= _capacity) {
     _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_capacity / 2));
   }
-  _events.push_back(
-      Event{++_lastSeq, _frame, std::move(kind), std::make_shared<const nlohmann::json>(fields)});
+  _events.push_back(Event{++_lastSeq, _frame, std::move(kind),
+                          std::make_shared<const nlohmann::json>(std::move(fields))});
 }
 
 std::vector<const Recorder::Event*> Recorder::Since(uint64_t seq) const {

@@ -23,7 +23,8 @@ class Recorder {
   Recorder();
   ~Recorder();
 
-  void Record(std::string kind, const nlohmann::json& fields);
+  // Taken by value, so that the usual braced list of fields is moved in rather than copied.
+  void Record(std::string kind, nlohmann::json fields);
   // Events whose sequence number is greater than `seq`.
   std::vector<const Event*> Since(uint64_t seq) const;
   std::vector<const Event*> OfKind(std::string_view kind) const;

@@ -53,15 +53,31 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
   enabled = other.enabled;
 }
 
+// Depth first over `object` and its descendants, active or not, until `visit` returns true. A
+// walk of its own rather than GetComponentsInChildren, which makes a list: a system that has
+// stopped asks whether any in its tree lives every frame until its last particle dies.
+template <class Visit>
+bool ParticleSystem::VisitSystemsIn(const GameObject& object, Visit visit) {
+  for (const auto& component : object.Components()) {
+    auto* system = dynamic_cast<ParticleSystem*>(component.get());
+    if (system && !system->IsDestroyed() && visit(*system)) return true;
+  }
+  for (const auto& child : object.Children()) {
+    if (VisitSystemsIn(*child, visit)) return true;
+  }
+  return false;
+}
+
 template <class Visit>
 void ParticleSystem::ForEachSystem(bool withChildren, Visit visit) {
   if (!withChildren) {
     visit(*this);
     return;
   }
-  for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>(true)) {
-    visit(*system);
-  }
+  VisitSystemsIn(Owner(), [&visit](ParticleSystem& system) {
+    visit(system);
+    return false;
+  });
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -107,10 +123,8 @@ int ParticleSystem::ScaledCount(int count) const {
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
   if (!withChildren) return _playing || _simulation.Count() > 0;
-  for (const ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>(true)) {
-    if (system->_playing || system->_simulation.Count() > 0) return true;
-  }
-  return false;
+  return VisitSystemsIn(Owner(),
+                        [](const ParticleSystem& system) { return system.IsAlive(false); });
 }
 
 bool ParticleSystem::CanPlay() const {

@@ -78,6 +78,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Drawable> {
  private:
   template <class Visit>
   void ForEachSystem(bool withChildren, Visit visit);
+  template <class Visit>
+  static bool VisitSystemsIn(const GameObject& object, Visit visit);
   bool CanPlay() const;
   void StartCycle();
   void AdvanceEmission(float seconds);

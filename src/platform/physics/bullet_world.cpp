@@ -75,7 +75,12 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   // are Bullet's process-wide hooks; every world sets the same pure functions.
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   gCalculateCombinedFrictionCallback = &AverageFriction;
-  _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contacts and as many pair algorithms, 3.6 MB up front; a
+  // court has a few dozen at most, and a full pool only falls back to the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  _configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -263,8 +268,11 @@ void BulletWorld::RemoveFromBullet(ObjectEntry& entry) {
 void BulletWorld::Rebuild(ObjectEntry& entry) {
   RemoveFromBullet(entry);
   entry.pose = ReadPose(*entry.object);
-  std::vector<ColliderState*> solid;
-  std::vector<ColliderState*> standalone;
+  // Kept lists: a ball switched between kinematic and dynamic is rebuilt at every throw.
+  std::vector<ColliderState*>& solid = _solidScratch;
+  std::vector<ColliderState*>& standalone = _standaloneScratch;
+  solid.clear();
+  standalone.clear();
   for (ColliderState* state : entry.colliders) {
     if (!state->collider->Enabled()) continue;
     const bool partOfBody = entry.body != nullptr && !state->collider->IsTrigger();
@@ -440,10 +448,11 @@ ColliderState* BulletWorld::Reportable(uint64_t order) const {
 }
 
 void BulletWorld::DeliverEnters() {
-  // Taken first: a report may switch colliders off, which edits the touching list.
-  const std::vector<PairKey> enters = std::move(_enters);
+  // Taken first: a report may switch colliders off, which edits the touching list. Swapped, not
+  // moved, so that both lists keep their storage and a substep's reports allocate nothing.
+  _delivering.swap(_enters);
   _enters.clear();
-  for (const PairKey& key : enters) {
+  for (const PairKey& key : _delivering) {
     ColliderState* first = Reportable(key.first);
     ColliderState* second = Reportable(key.second);
     if (first == nullptr || second == nullptr) continue;
@@ -461,11 +470,11 @@ void BulletWorld::DeliverEnters() {
 void BulletWorld::Deliver(ColliderState& self, GameObject& other, bool trigger) {
   Collider& collider = *self.collider;
   GameObject& object = *self.proxy.object;
-  // Taken first: a report may add components, which moves the object's list.
-  std::vector<Component*> recipients;
-  recipients.reserve(object.Components().size());
-  for (const auto& component : object.Components()) recipients.push_back(component.get());
-  for (Component* component : recipients) {
+  // Taken first: a report may add components, which moves the object's list. Reports cannot
+  // step the world, so this is never re-entered and one list serves every report.
+  _recipients.clear();
+  for (const auto& component : object.Components()) _recipients.push_back(component.get());
+  for (Component* component : _recipients) {
     if (!component->IsActive() || component->IsDestroyed() || other.IsDestroyed()) continue;
     if (trigger) {
       component->OnTriggerEnter(other);

@@ -153,10 +153,14 @@ class BulletWorld {
   std::unordered_map<uint64_t, std::unique_ptr<ColliderState>> _colliders;
   uint64_t _nextOrder = 1;
   std::vector<ClothNet*> _nets;
+  std::vector<ColliderState*> _solidScratch;  // Rebuild's sorting of an entry's colliders
+  std::vector<ColliderState*> _standaloneScratch;
 
   std::vector<PairKey> _touching;  // sorted
   std::vector<PairKey> _touchingNow;
   std::vector<PairKey> _enters;
+  std::vector<PairKey> _delivering;     // the enters being reported
+  std::vector<Component*> _recipients;  // the components of the object being told
 };
 
 }  // namespace physics_detail

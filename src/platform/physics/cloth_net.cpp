@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/app/engine.h"
 #include "platform/physics/bullet_world.h"
@@ -12,10 +13,17 @@
 namespace hoopcraft::platform {
 namespace {
 
-// Below this movement per substep (about 2.4 mm/s at 240 Hz) a node counts as still.
-constexpr float kStillMove = 1e-5f;
-// Substeps in a row that every node must be still before the net goes quiet.
-constexpr int kStillStepsToSettle = 60;
+// The net's own step, every other physics substep at the usual 240 Hz: a cloth swings the same
+// at 120 Hz, for half the cost.
+constexpr float kStep = 1.0f / 120;
+// Below this speed (a fifth of a millimetre a frame) a node counts as still: a net stopped at
+// that speed shows no jump.
+constexpr float kStillSpeed = 0.012f;
+// How long every node must be still before the net goes to sleep.
+constexpr float kStillSecondsToSettle = 0.25f;
+// How far from the net's bounds a sphere wakes it (and keeps it awake): more than a thrown
+// ball moves in a substep, so the net is awake before the ball touches it.
+constexpr float kWakeReach = 0.15f;
 
 glm::vec3 ScaleOf(const glm::mat4& m) {
   return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
@@ -57,8 +65,12 @@ void ClothNet::Rebuild() {
   }
   _rimToWorld = GetTransform().LocalToWorld();
   _solver.Build({radius, bottomRadius, depth, rows, columns}, _rimToWorld);
-  _quiet = false;
-  _stillSteps = 0;
+  Wake();
+}
+
+void ClothNet::Wake() {
+  _asleep = false;
+  _stillSeconds = 0;
 }
 
 void ClothNet::FollowRim() {
@@ -80,15 +92,14 @@ void ClothNet::FollowRim() {
   }
   _rimToWorld = rimToWorld;
   _solver.MovePins(rimToWorld);
-  _quiet = false;
-  _stillSteps = 0;
+  Wake();
 }
 
-void ClothNet::GatherNearSpheres() {
-  // Only spheres that reach the net's bounds can touch it this substep: the rest cost nothing.
+bool ClothNet::GatherNearSpheres() {
+  // Only spheres that reach the net's bounds can touch it: the rest cost nothing.
   Bounds reach = _solver.CurrentBounds();
-  reach.min -= glm::vec3(thickness);
-  reach.max += glm::vec3(thickness);
+  reach.min -= glm::vec3(thickness + kWakeReach);
+  reach.max += glm::vec3(thickness + kWakeReach);
   _spheres.clear();
   for (const auto& [owner, collider] : _colliders) {
     if (!owner || !collider->IsActive() || !collider->Enabled()) continue;
@@ -98,16 +109,26 @@ void ClothNet::GatherNearSpheres() {
       _spheres.push_back(sphere);
     }
   }
+  return !_spheres.empty();
 }
 
 void ClothNet::Simulate(float dt, const glm::vec3& gravity, float frameDone) {
-  GatherNearSpheres();
-  const bool touched = !_spheres.empty();
-  if (_quiet && !touched) return;
+  // Time gathers up to a step; the frame's last substep steps whatever is left, so that the
+  // net is where it should be when the frame is drawn.
+  _unsimulated += dt;
+  if (_unsimulated < kStep * 0.999f && frameDone < 1) return;
+  const float step = std::exchange(_unsimulated, 0.0f);
+  const bool near = GatherNearSpheres();
+  if (_asleep && !near) return;
+  if (near) Wake();
   const float largestMove =
-      _solver.Step(dt, gravity, damping, iterations, thickness, _spheres, frameDone);
-  _stillSteps = (largestMove < kStillMove && !touched) ? _stillSteps + 1 : 0;
-  _quiet = _stillSteps >= kStillStepsToSettle;
+      _solver.Step(step, gravity, {damping, iterations, thickness, maxSpeed}, _spheres, frameDone);
+  _stillSeconds = largestMove < kStillSpeed * step && !near ? _stillSeconds + step : 0;
+  if (_stillSeconds >= kStillSecondsToSettle) {
+    // Asleep from rest: whatever drift is left would otherwise come back at the next wake.
+    _solver.Still();
+    _asleep = true;
+  }
 }
 
 }  // namespace hoopcraft::platform

@@ -23,8 +23,9 @@ class BulletWorld;
 // pass through it and settles back; it touches nothing else and pushes nothing. The physics
 // world steps it with its substeps; without a world it hangs still in its rest shape.
 //
-// The shape fields are read when the net is switched on. The net goes quiet (costs nothing)
-// once it has settled and no sphere is near; it wakes when a sphere comes near or the rim moves.
+// The shape fields are read when the net is switched on. The net goes to sleep (costs next to
+// nothing) once it has settled and no sphere is within reach; it wakes when a sphere comes
+// within reach or the rim moves.
 class ClothNet : public ComponentOf<ClothNet> {
  public:
   float radius = 0.23f;
@@ -34,10 +35,13 @@ class ClothNet : public ComponentOf<ClothNet> {
   int columns = 12;
   // Fraction of the nodes' velocity lost per second.
   float damping = 4.0f;
-  // String passes per substep.
-  int iterations = 3;
+  // Rounds of string passes per substep, each a pass one way and one back.
+  int iterations = 2;
   // How far outside a sphere the strings stay.
   float thickness = 0.006f;
+  // The fastest a node may fly, in m/s: what keeps a net that a ball dragged along from
+  // swinging up over its ring.
+  float maxSpeed = 2.0f;
 
   // Replaces the spheres the net collides with. A sphere switched off is ignored until it is
   // switched on again; a destroyed one is dropped.
@@ -48,7 +52,8 @@ class ClothNet : public ComponentOf<ClothNet> {
   const std::vector<glm::vec3>& Vertices() const { return _solver.Positions(); }
   const std::vector<uint32_t>& LineIndices() const { return _solver.LineIndices(); }
   const std::vector<uint32_t>& TriangleIndices() const { return _solver.TriangleIndices(); }
-  bool IsSettled() const { return _quiet; }
+  // Asleep: settled, with no sphere within reach.
+  bool IsSettled() const { return _asleep; }
 
   void OnActivate() override;
   void OnDeactivate() override;
@@ -62,14 +67,17 @@ class ClothNet : public ComponentOf<ClothNet> {
   void Simulate(float dt, const glm::vec3& gravity, float frameDone);
 
   void Rebuild();
-  void GatherNearSpheres();
+  void Wake();
+  // The spheres within reach of the net; true when any is.
+  bool GatherNearSpheres();
 
   NetSolver _solver;
   std::vector<std::pair<ObjectRef, SphereCollider*>> _colliders;
   std::vector<NetSolver::Sphere> _spheres;
   glm::mat4 _rimToWorld{1};
-  bool _quiet = false;
-  int _stillSteps = 0;
+  bool _asleep = false;
+  float _stillSeconds = 0;
+  float _unsimulated = 0;  // substep time not yet stepped
   WorldLink<physics_detail::BulletWorld> _world;
 };
 

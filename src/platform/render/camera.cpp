@@ -18,11 +18,24 @@ Camera* FirstActiveCamera(const GameObject& object) {
   return nullptr;
 }
 
+// The first active camera on an object tagged main, in tree order. A walk of its own rather than
+// Engine::FindWithTag, which makes lists: cameras are looked up every frame.
+Camera* FirstTaggedCamera(const GameObject& object) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed()) return nullptr;
+  if (object.CompareTag(Camera::kMainTag)) {
+    if (auto* camera = object.GetComponent<Camera>(); camera && camera->IsActive()) return camera;
+  }
+  for (const auto& child : object.Children()) {
+    if (Camera* found = FirstTaggedCamera(*child)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Camera* Camera::Main(const Engine& engine) {
-  for (GameObject* tagged : engine.FindWithTag(kMainTag)) {
-    if (auto* camera = tagged->GetComponent<Camera>(); camera && camera->IsActive()) return camera;
+  for (const auto& root : engine.Roots()) {
+    if (Camera* found = FirstTaggedCamera(*root)) return found;
   }
   for (const auto& root : engine.Roots()) {
     if (Camera* found = FirstActiveCamera(*root)) return found;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace hoopcraft::platform {
@@ -50,10 +49,15 @@ struct Font::Impl {
 };
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw std::runtime_error("cannot read font file '" + path + "'");
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
+  // Read in one go at its size: a byte-by-byte read grows the buffer to twice the file's size.
+  const std::streamoff size = file.tellg();
+  std::vector<unsigned char> data(size > 0 ? static_cast<size_t>(size) : 0);
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+    throw std::runtime_error("cannot read font file '" + path + "'");
+  }
   return std::make_unique<Font>(std::move(data), path);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/render/gl_particle_pass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>

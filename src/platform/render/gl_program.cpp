@@ -1,9 +1,10 @@
 #include "platform/render/gl_program.h"
 
-#include <epoxy/gl.h>
-
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include "platform/render/gl_api.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -24,9 +25,19 @@ std::string InfoLog(GLuint object, bool program) {
   return std::string(log.data());
 }
 
+// The game's shaders are written for GLSL 3.30; where OpenGL ES runs them, its version line
+// stands in for theirs.
+constexpr std::string_view kDesktopVersionLine = "#version 330 core\n";
+
 GLuint Compile(std::string_view name, GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string_view text(source);
+  if (text.starts_with(kDesktopVersionLine)) {
+    const char* parts[] = {kGlslVersionLine, source + kDesktopVersionLine.size()};
+    glShaderSource(shader, 2, parts, nullptr);
+  } else {
+    glShaderSource(shader, 1, &source, nullptr);
+  }
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,15 +1,16 @@
 #include "platform/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "platform/app/window.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_bloom_pass.h"
 #include "platform/render/gl_particle_pass.h"
+#include "platform/render/mip_levels.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -141,11 +142,10 @@ struct GlRenderer::GpuTexture {
   ~GpuTexture() { glDeleteTextures(1, &id); }
 };
 
-GlRenderer::GlRenderer(Window& window) : _window(window) {
+GlRenderer::GlRenderer(Window& window, const GraphicsSettings& settings)
+    : _window(window), _settings(settings) {
   _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   _quadProgram = std::make_unique<GlProgram>("quad", kQuadVertex, kQuadFragment);
-  _particles = std::make_unique<GlParticlePass>();
-  _bloom = std::make_unique<GlBloomPass>(window.MsaaSamples());
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -153,8 +153,8 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-  auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+  auto attribute = [](GLuint index, GLint size, size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
@@ -176,6 +176,7 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
 }
 
 GlRenderer::~GlRenderer() {
+  WaitForLastFrame();
   _particles.reset();
   _bloom.reset();
   _meshes.clear();
@@ -238,11 +239,7 @@ unsigned GlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap) {
   }
   glBindTexture(GL_TEXTURE_2D, slot->id);
   if (slot->version != bitmap->Version()) {
-    const bool rgba = bitmap->Channels() == 4;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, bitmap->Width(), bitmap->Height(), 0,
-                 rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, bitmap->Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(*bitmap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -250,6 +247,25 @@ unsigned GlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap) {
     slot->version = bitmap->Version();
   }
   return slot->id;
+}
+
+void GlRenderer::UploadWithMipmaps(const Bitmap& bitmap) {
+  const bool rgba = bitmap.Channels() == 4;
+  auto upload = [rgba](int level, const Bitmap& pixels) {
+    glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_R8, pixels.Width(), pixels.Height(), 0,
+                 rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Pixels().data());
+  };
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  upload(0, bitmap);
+  // Made here rather than by glGenerateMipmap, which on a software rasteriser costs tens of
+  // milliseconds an atlas.
+  const int levels = MipLevels::Count(bitmap.Width(), bitmap.Height());
+  std::optional<Bitmap> level;
+  for (int i = 1; i < levels; ++i) {
+    level = MipLevels::Half(level ? *level : bitmap);
+    upload(i, *level);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
 }
 
 void GlRenderer::ReleaseUnused() {
@@ -302,10 +318,22 @@ void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
   }
 }
 
+void GlRenderer::WaitForLastFrame() {
+  if (_frameDrawn == nullptr) return;
+  constexpr GLuint64 kSecond = 1000000000;
+  glClientWaitSync(static_cast<GLsync>(_frameDrawn), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+  glDeleteSync(static_cast<GLsync>(_frameDrawn));
+  _frameDrawn = nullptr;
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
+  WaitForLastFrame();
   _drawCalls = 0;
   _drawnSize = ScreenSize();
   const bool glow = frame.hasCamera && frame.bloom.active;
+  // The passes' shaders are compiled when first needed rather than with the window: the splash
+  // that the first frame draws needs neither, and the first frame comes sooner.
+  if (glow && !_bloom) _bloom = std::make_unique<GlBloomPass>(_window.MsaaSamples());
   if (glow) _bloom->Begin(_drawnSize);
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
@@ -344,8 +372,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
     DrawMeshes(frame.transparentMeshes);
     glDisable(GL_CULL_FACE);
     DrawQuads(frame.world, viewProjection);
-    _drawCalls +=
-        _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+    if (frame.particles.InstanceCount() > 0 && !_particles) {
+      _particles = std::make_unique<GlParticlePass>();
+    }
+    if (_particles) {
+      _drawCalls +=
+          _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+    }
     glDisable(GL_DEPTH_TEST);
     DrawQuads(frame.worldOnTop, viewProjection);
     glDepthMask(GL_TRUE);
@@ -419,6 +452,10 @@ std::optional<Bitmap> GlRenderer::ReadPixels() {
 
 void GlRenderer::Present() {
   _window.SwapBuffers();
+  // Drivers whose swap waits for nothing (a software rasteriser on an offscreen surface) would
+  // otherwise let frames pile up, each holding its commands and the buffers it replaced.
+  _frameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
 }
 
 }  // namespace hoopcraft::platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/app/graphics_settings.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/renderer.h"
 
@@ -20,7 +21,7 @@ class Window;
 class GlRenderer : public Renderer {
  public:
   // Needs the window's context current; throws std::runtime_error when a shader fails.
-  explicit GlRenderer(Window& window);
+  explicit GlRenderer(Window& window, const GraphicsSettings& settings = {});
   ~GlRenderer() override;
 
   glm::ivec2 ScreenSize() const override;
@@ -31,6 +32,8 @@ class GlRenderer : public Renderer {
   std::string_view Name() const override { return "OpenGL"; }
 
   int LastDrawCalls() const { return _drawCalls; }
+  // What the player asked of the graphics (the window's multisampling is already applied).
+  const GraphicsSettings& Settings() const { return _settings; }
 
  private:
   struct GpuMesh;
@@ -41,9 +44,14 @@ class GlRenderer : public Renderer {
   void DrawOverlayMeshes(const RenderFrame& frame);
   const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   unsigned TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
+  // Into the bound texture: the bitmap and every smaller level down to 1×1.
+  static void UploadWithMipmaps(const Bitmap& bitmap);
   void ReleaseUnused();
+  // At most one frame is drawn behind the one being built: the last one is waited for first.
+  void WaitForLastFrame();
 
   Window& _window;
+  GraphicsSettings _settings;
   std::unique_ptr<GlProgram> _meshProgram;
   std::unique_ptr<GlProgram> _quadProgram;
   std::unique_ptr<GlParticlePass> _particles;
@@ -57,6 +65,7 @@ class GlRenderer : public Renderer {
   glm::ivec2 _drawnSize{0};
   int _drawCalls = 0;
   int _framesSinceRelease = 0;
+  void* _frameDrawn = nullptr;  // the GLsync fence of the last frame presented
 };
 
 }  // namespace hoopcraft::platform

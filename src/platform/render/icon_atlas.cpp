@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <initializer_list>
+#include <system_error>
 
 namespace hoopcraft::platform {
 namespace {
@@ -293,6 +294,14 @@ IconAtlas::IconAtlas() : _columns(5) {
     }
   }
   _bitmap = std::move(bitmap);
+}
+
+std::future<std::unique_ptr<IconAtlas>> IconAtlas::BuildInBackground() {
+  try {
+    return std::async(std::launch::async, [] { return std::make_unique<IconAtlas>(); });
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 glm::vec4 IconAtlas::UvRect(Icon icon) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <glm/glm.hpp>
 #include <memory>
 
@@ -17,6 +18,9 @@ class IconAtlas {
   static constexpr float kSpread = 10.0f;
 
   IconAtlas();
+  // Draws the atlas on a thread of its own, so that the window can open meanwhile. The future is
+  // empty where no thread can be started; the atlas is then drawn when it is first needed.
+  static std::future<std::unique_ptr<IconAtlas>> BuildInBackground();
 
   const std::shared_ptr<const Bitmap>& Texture() const { return _bitmap; }
   // (u0, v0, u1, v1) of the icon's cell; v0 is the top row.

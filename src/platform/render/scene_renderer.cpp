@@ -32,8 +32,9 @@ const T* FindActiveInScene(const Engine& engine) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer, FontLibrary* fonts)
-    : _engine(engine), _renderer(renderer), _fonts(fonts) {
+SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer, FontLibrary* fonts,
+                             std::future<std::unique_ptr<IconAtlas>> icons)
+    : _engine(engine), _renderer(renderer), _fonts(fonts), _iconsBeingDrawn(std::move(icons)) {
   _renderPhase = engine.Phase(FramePhase::Render).Observe([this] { RenderNow(); });
 }
 
@@ -46,7 +47,9 @@ Subscription SceneRenderer::AddOverlay(Overlay overlay) {
 }
 
 const IconAtlas& SceneRenderer::Icons() {
-  if (!_icons) _icons = std::make_unique<IconAtlas>();
+  if (!_icons) {
+    _icons = _iconsBeingDrawn.valid() ? _iconsBeingDrawn.get() : std::make_unique<IconAtlas>();
+  }
   return *_icons;
 }
 

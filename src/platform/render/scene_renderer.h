@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,7 +32,10 @@ class SceneRenderer : public EngineService {
   using Overlay = std::function<void(RenderFrame&, const DrawResources&)>;
   using ScreenshotDone = std::function<void(const ScreenshotResult&)>;
 
-  SceneRenderer(Engine& engine, Renderer& renderer, FontLibrary* fonts);
+  // `icons`, when valid, is the icon atlas being drawn elsewhere (IconAtlas::BuildInBackground);
+  // otherwise it is drawn when first needed.
+  SceneRenderer(Engine& engine, Renderer& renderer, FontLibrary* fonts,
+                std::future<std::unique_ptr<IconAtlas>> icons = {});
   ~SceneRenderer() override;
 
   // Ambient, fog and the light used when the scene has no DirectionalLight.
@@ -70,6 +74,7 @@ class SceneRenderer : public EngineService {
   FontLibrary* _fonts;
   Lighting _lighting;
   std::unique_ptr<IconAtlas> _icons;
+  std::future<std::unique_ptr<IconAtlas>> _iconsBeingDrawn;
   Signal<RenderFrame&, const DrawResources&> _overlays;
   std::vector<std::pair<uint64_t, std::function<bool(const GameObject&)>>> _exclusions;
   uint64_t _lastExclusion = 0;

@@ -9,7 +9,10 @@
 namespace hoopcraft::platform {
 
 void TrailRenderer::Forget(double now) {
-  while (!_points.empty() && now - _points.front().time > time) _points.pop_front();
+  const auto kept = std::find_if(_points.begin(), _points.end(), [this, now](const Point& point) {
+    return now - point.time <= time;
+  });
+  _points.erase(_points.begin(), kept);
 }
 
 void TrailRenderer::OnUpdate() {
@@ -25,8 +28,10 @@ void TrailRenderer::OnUpdate() {
 void TrailRenderer::Draw(DrawContext& context) const {
   if (_points.empty() || time <= 0) return;
   // Newest first: the object's own position heads the streak.
-  std::vector<glm::vec3> points{GetTransform().Position()};
-  std::vector<float> ages{0};
+  std::vector<glm::vec3>& points = _drawPoints;
+  std::vector<float>& ages = _drawAges;
+  points.assign(1, GetTransform().Position());
+  ages.assign(1, 0.0f);
   for (auto it = _points.rbegin(); it != _points.rend(); ++it) {
     const auto age = static_cast<float>(context.time - it->time);
     if (age > time) break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "platform/render/drawable.h"
 
@@ -35,7 +35,12 @@ class TrailRenderer : public ComponentOf<TrailRenderer, Drawable> {
   };
   void Forget(double now);
 
-  std::deque<Point> _points;
+  // Oldest first. A few dozen points at most, so forgetting shifts them down, in storage that
+  // is kept from frame to frame (a deque would allocate as it moves along).
+  std::vector<Point> _points;
+  // What Draw hands the ribbon, kept for the same reason.
+  mutable std::vector<glm::vec3> _drawPoints;
+  mutable std::vector<float> _drawAges;
 };
 
 }  // namespace hoopcraft::platform

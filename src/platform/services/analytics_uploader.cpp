@@ -7,43 +7,6 @@
 
 namespace hoopcraft::platform {
 
-AnalyticsUploader::AnalyticsUploader(std::filesystem::path journal, std::filesystem::path cursor,
-                                     std::string url, Options options)
-    : _journal(std::move(journal)),
-      _cursor(std::move(cursor)),
-      _url(std::move(url)),
-      _options(options),
-      _client(options.limits) {
-  _status.acknowledged = LoadCursor();
-  _thread = std::thread(&AnalyticsUploader::Run, this);
-}
-
-AnalyticsUploader::~AnalyticsUploader() {
-  {
-    std::lock_guard lock(_lock);
-    _stop = true;
-  }
-  _wake.notify_all();
-  _thread.join();
-}
-
-void AnalyticsUploader::Wake() {
-  {
-    std::lock_guard lock(_lock);
-    _woken = true;
-  }
-  _wake.notify_all();
-}
-
-void AnalyticsUploader::SetPaused(bool paused) {
-  {
-    std::lock_guard lock(_lock);
-    _paused = paused;
-    _woken = true;
-  }
-  _wake.notify_all();
-}
-
 AnalyticsUploader::Status AnalyticsUploader::GetStatus() const {
   std::lock_guard lock(_lock);
   return _status;
@@ -103,40 +66,34 @@ std::chrono::milliseconds AnalyticsUploader::BackOff(uint32_t failures) const {
   return std::min(delay, _options.longestRetry);
 }
 
-void AnalyticsUploader::Run() {
-  std::unique_lock lock(_lock);
-  while (!_stop) {
-    if (_paused) {
-      _wake.wait(lock, [this] { return _stop || !_paused; });
-      continue;
+std::chrono::milliseconds AnalyticsUploader::Settle(const Batch& batch,
+                                                    const HttpResponse& response) {
+  if (response.Ok()) SaveCursor(batch.end);
+  std::lock_guard lock(_lock);
+  if (response.Ok()) {
+    _status.acknowledged = batch.end;
+    ++_status.batchesAcknowledged;
+    _status.failuresInARow = 0;
+    return std::chrono::milliseconds(0);
+  }
+  ++_status.failuresInARow;
+  _status.lastProblem = response.Problem();
+  return BackOff(_status.failuresInARow);
+}
+
+std::optional<AnalyticsUploader::Batch> AnalyticsUploader::NextToSend() {
+  for (;;) {
+    uint64_t from = 0;
+    {
+      std::lock_guard lock(_lock);
+      from = _status.acknowledged;
     }
-    const uint64_t from = _status.acknowledged;
-    _woken = false;
-    lock.unlock();
-    const std::optional<Batch> batch = NextBatch(from);
-    if (!batch) {
-      lock.lock();
-      _wake.wait(lock, [this] { return _stop || _woken; });
-      continue;
-    }
+    std::optional<Batch> batch = NextBatch(from);
+    if (!batch || !batch->lines.empty()) return batch;
     // A batch of nothing but blank or torn lines needs no answer from anyone.
-    HttpResponse response;
-    if (batch->lines.empty()) {
-      response.status = 204;
-    } else {
-      response = _client.Post(_url, batch->lines, "application/x-ndjson", &_stop);
-    }
-    if (response.Ok()) SaveCursor(batch->end);
-    lock.lock();
-    if (response.Ok()) {
-      _status.acknowledged = batch->end;
-      ++_status.batchesAcknowledged;
-      _status.failuresInARow = 0;
-      continue;
-    }
-    ++_status.failuresInARow;
-    _status.lastProblem = response.Problem();
-    _wake.wait_for(lock, BackOff(_status.failuresInARow), [this] { return _stop.load(); });
+    HttpResponse nothing;
+    nothing.status = 204;
+    Settle(*batch, nothing);
   }
 }
 

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/services/http_client.h"
 
 namespace hoopcraft::platform {
 
-// Sends the analytics journal (JSON lines) to an address in batches, on a thread of its own.
+// Sends the analytics journal (JSON lines) to an address in batches: on a thread of its own on the
+// desktop, from the browser's event loop (the page's fetch and timers) in the browser.
 //
 // - The journal file is the queue: the uploader keeps the offset up to which the server has
 //   acknowledged lines (a 2xx answer) in a cursor file, written after each acknowledgement, so
@@ -25,7 +24,7 @@ namespace hoopcraft::platform {
 // - A failed batch is tried again after a back-off that doubles from `firstRetry` up to
 //   `longestRetry`; an acknowledgement resets it.
 // - Paused, it sends nothing (analytics turned off). Destroying it cancels a request underway
-//   and joins the thread.
+//   (and joins the thread).
 class AnalyticsUploader {
  public:
   struct Options {
@@ -60,26 +59,29 @@ class AnalyticsUploader {
     std::string lines;
     uint64_t end = 0;
   };
+  // What runs the sending: the desktop's thread (analytics_uploader_thread.cpp) or the browser's
+  // event loop (web/analytics_uploader_fetch.cpp).
+  struct Driver;
 
-  void Run();
   std::optional<Batch> NextBatch(uint64_t from) const;
   void SaveCursor(uint64_t offset) const;
   uint64_t LoadCursor() const;
   std::chrono::milliseconds BackOff(uint32_t failures) const;
+  // Takes the answer to `batch` (its cursor saved when acknowledged); the delay before the next
+  // try, or zero when acknowledged. Locks _lock.
+  std::chrono::milliseconds Settle(const Batch& batch, const HttpResponse& response);
+  // The batch to send next from the acknowledged offset, if any (a whole batch of blank or torn
+  // lines is settled here, as acknowledged, and the next one read).
+  std::optional<Batch> NextToSend();
 
   std::filesystem::path _journal;
   std::filesystem::path _cursor;
   std::string _url;
   Options _options;
-  HttpClient _client;
 
   mutable std::mutex _lock;
-  std::condition_variable _wake;
-  bool _woken = false;
-  bool _paused = false;
-  std::atomic<bool> _stop{false};
   Status _status;
-  std::thread _thread;
+  std::unique_ptr<Driver> _driver;  // last: it starts once everything above is set
 };
 
 }  // namespace hoopcraft::platform

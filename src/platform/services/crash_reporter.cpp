@@ -1,6 +1,8 @@
 #include "platform/services/crash_reporter.h"
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/app/build_flags.h"
 #include "platform/services/analytics_journal.h"
 
 namespace hoopcraft::platform {
@@ -23,7 +26,6 @@ constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kLogLines = 16;
 constexpr size_t kLineBytes = 256;
 constexpr size_t kPathBytes = 4096;
-constexpr int kBacktraceFrames = 64;
 // A report read back at the next start is cut here before it goes into the journal.
 constexpr size_t kLargestReport = 16 * 1024;
 
@@ -43,8 +45,6 @@ struct Handoff {
   struct sigaction previous[kFatalSignals.size()] = {};
 };
 Handoff g_handoff;
-// For a stack overflow: the handler needs a stack of its own to run on.
-alignas(16) char g_alternateStack[64 * 1024];
 std::mutex g_armLock;
 
 const char* SignalName(int signal) {
@@ -92,6 +92,40 @@ void PutNumber(int fd, long long value) {
   Put(fd, digits + at);
 }
 
+// The browser build catches no signals (a WebAssembly fault ends the page's game instead): it
+// has neither backtrace(3) nor an alternate signal stack.
+#ifdef __EMSCRIPTEN__
+void PutBacktrace(int fd) {
+  Put(fd, "  (none in the browser)\n");
+}
+void LoadUnwinder() {}
+void UseAlternateStackOnThisThread() {}
+#else
+// For a stack overflow: the handler needs a stack of its own to run on.
+alignas(16) char g_alternateStack[64 * 1024];
+
+void UseAlternateStackOnThisThread() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t alternate{};
+  alternate.ss_sp = g_alternateStack;
+  alternate.ss_size = sizeof(g_alternateStack);
+  sigaltstack(&alternate, nullptr);
+}
+
+constexpr int kBacktraceFrames = 64;
+
+void PutBacktrace(int fd) {
+  void* frames[kBacktraceFrames];
+  backtrace_symbols_fd(frames, backtrace(frames, kBacktraceFrames), fd);
+}
+// The first backtrace loads the unwinder, which allocates: not inside the handler.
+void LoadUnwinder() {
+  void* warmUp[1];
+  backtrace(warmUp, 1);
+}
+#endif
+
 void WriteReport(int signal) {
   const int fd = open(g_handoff.file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
@@ -104,8 +138,7 @@ void WriteReport(int signal) {
   Put(fd, "\ntime: ");
   PutNumber(fd, static_cast<long long>(time(nullptr)));
   Put(fd, "\nbacktrace:\n");
-  void* frames[kBacktraceFrames];
-  backtrace_symbols_fd(frames, backtrace(frames, kBacktraceFrames), fd);
+  PutBacktrace(fd);
   Put(fd, "last log lines:\n");
   const uint32_t next = g_handoff.nextLine.load();
   for (uint32_t i = 0; i < kLogLines; ++i) {
@@ -141,15 +174,6 @@ void RememberLogLine(LogLevel level, std::string_view line) {
   }
   slot[length] = '\0';
   g_handoff.nextLine.store(next + 1);
-}
-
-void UseAlternateStackOnThisThread() {
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
-  stack_t alternate{};
-  alternate.ss_sp = g_alternateStack;
-  alternate.ss_size = sizeof(g_alternateStack);
-  sigaltstack(&alternate, nullptr);
 }
 
 std::string ReadText(const std::filesystem::path& file) {
@@ -236,11 +260,16 @@ void CrashReporter::FindEarlierReports() {
 
 void CrashReporter::CheckDependencies(std::function<void(DependencyStatus)> continuation) {
   if (_check.joinable()) _check.join();
-  _check = std::thread([directory = _options.directory, continuation = std::move(continuation)] {
+  auto check = [directory = _options.directory, continuation = std::move(continuation)] {
     const DependencyStatus status =
         Writable(directory) ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
     if (continuation) continuation(status);
-  });
+  };
+  if constexpr (!kWorkerThreads) {
+    check();
+    return;
+  }
+  _check = std::thread(std::move(check));
 }
 
 void CrashReporter::SetCollectionEnabled(bool enabled) {
@@ -264,9 +293,7 @@ bool CrashReporter::DefaultInstance() {
     const size_t buildLength = std::min(_options.build.size(), kLineBytes - 1);
     std::copy_n(_options.build.c_str(), buildLength, g_handoff.build);
     g_handoff.build[buildLength] = '\0';
-    // The first backtrace loads the unwinder, which allocates: not inside the handler.
-    void* warmUp[1];
-    backtrace(warmUp, 1);
+    LoadUnwinder();
     g_handoff.owner = this;
     if (!g_handoff.installed) {
       struct sigaction action {};

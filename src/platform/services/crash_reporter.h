@@ -25,8 +25,11 @@ enum class DependencyStatus { Available = 0, UnavailableOther = 1 };
 // - The next start finds each new report ("crash-<time>-<pid>.new"), logs one line, keeps it
 //   as ".txt" and writes it to the analytics journal as a "crash" event, which the uploader
 //   sends with the rest.
-// - CheckDependencies makes the directory and checks it can be written, on a worker thread;
-//   its continuation runs there and may call only SetCollectionEnabled and DefaultInstance.
+// - CheckDependencies makes the directory and checks it can be written, on a worker thread
+//   (where there are none, the browser, before it returns); its continuation runs there and
+//   may call only SetCollectionEnabled and DefaultInstance.
+// - The browser build has no signals to catch: there the page writes the report of a fault
+//   that stops the game (web/index.html), and the next start finds it as above.
 // - Nothing is written while collection is off or the player has turned analytics off.
 // - One reporter handles the process's signals at a time: the last one made ready.
 class CrashReporter : public EngineService {

@@ -58,11 +58,6 @@ std::string Seconds(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-std::string HttpResponse::Problem() const {
-  if (!error.empty()) return error;
-  return fmt::format("HTTP {}", status);
-}
-
 HttpClient::HttpClient(HttpLimits limits) : _limits(limits) {
   InitialiseCurlOnce();
 }

@@ -30,7 +30,7 @@ struct HttpResponse {
 };
 
 // Blocking HTTP(S) requests through libcurl, for the services' worker threads (never the main
-// loop). Every request verifies TLS peers and host names, speaks http and https only (redirects
+// loop; HttpExchange runs one without waiting). The desktop's: the browser build has no libcurl. Every request verifies TLS peers and host names, speaks http and https only (redirects
 // included), follows at most `maxRedirects` redirects, gives up after `timeout`, refuses bodies
 // over `maxBodyBytes`, and never raises signals. A request ends early, within about 50 ms, once
 // `cancel` becomes true.

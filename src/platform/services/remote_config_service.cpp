@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <variant>
 
 #include "platform/services/web_address.h"
@@ -60,66 +61,50 @@ struct RemoteConfigService::Answer {
 };
 
 RemoteConfigService::RemoteConfigService(Engine& engine, Options options)
-    : _engine(engine), _options(std::move(options)), _client(_options.limits) {
+    : _engine(engine), _options(std::move(options)) {
   _frames = engine.Timers().EveryFrame([this](float /*scaled*/) { Deliver(); });
 }
 
-RemoteConfigService::~RemoteConfigService() {
-  _cancel = true;
-  JoinWorker();
-}
-
-void RemoteConfigService::JoinWorker() {
-  if (_worker.joinable()) _worker.join();
-}
+RemoteConfigService::~RemoteConfigService() = default;
 
 void RemoteConfigService::FetchConfigs(const Attributes& user, const Attributes& app) {
   if (_pending) return;  // the fetch underway answers this one too
   _pending = true;
   if (!_options.url) {
-    std::lock_guard lock(_mailboxLock);
-    _mailbox = std::make_unique<Answer>();
-    _mailbox->noAddress = true;
-    _answered = true;
+    _answerWithoutAddress = true;
     return;
   }
   WebAddress::Query query;
   for (const auto& [key, value] : user) query.emplace_back("user." + key, value);
   for (const auto& [key, value] : app) query.emplace_back("app." + key, value);
-  JoinWorker();
-  _cancel = false;
-  _worker =
-      std::thread(&RemoteConfigService::Fetch, this, WebAddress::WithQuery(*_options.url, query));
+  _exchange = HttpExchange::Start({WebAddress::WithQuery(*_options.url, query)}, _options.limits);
 }
 
-// On the worker: nothing here touches the engine.
-void RemoteConfigService::Fetch(std::string url) {
-  HttpResponse response = _client.Get(url, &_cancel);
+std::optional<RemoteConfigService::Answer> RemoteConfigService::TakeAnswer() {
   Answer answer;
-  if (!response.Ok()) {
-    answer.problem = response.Problem();
-  } else {
-    auto document = ReadDocument(response.body);
-    if (auto* problem = std::get_if<std::string>(&document)) {
-      answer.problem = "refused: " + *problem;
-    } else {
-      answer.document = std::move(std::get<json>(document));
-    }
+  if (std::exchange(_answerWithoutAddress, false)) {
+    answer.noAddress = true;
+    return answer;
   }
-  std::lock_guard lock(_mailboxLock);
-  _mailbox = std::make_unique<Answer>(std::move(answer));
-  _answered = true;
+  std::optional<HttpResponse> response = _exchange ? _exchange->TakeAnswer() : std::nullopt;
+  if (!response) return std::nullopt;
+  _exchange.reset();
+  if (!response->Ok()) {
+    answer.problem = response->Problem();
+    return answer;
+  }
+  auto document = ReadDocument(response->body);
+  if (auto* problem = std::get_if<std::string>(&document)) {
+    answer.problem = "refused: " + *problem;
+  } else {
+    answer.document = std::move(std::get<json>(document));
+  }
+  return answer;
 }
 
 void RemoteConfigService::Deliver() {
-  if (!_answered.exchange(false)) return;
-  std::unique_ptr<Answer> answer;
-  {
-    std::lock_guard lock(_mailboxLock);
-    answer = std::move(_mailbox);
-  }
-  // The worker has handed over its answer and is returning.
-  JoinWorker();
+  std::optional<Answer> answer = TakeAnswer();
+  if (!answer) return;
   _pending = false;
   const ConfigResponse response = Apply(std::move(*answer));
   _lastOrigin = response.origin;

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/app/engine.h"
-#include "platform/services/http_client.h"
+#include "platform/services/http_exchange.h"
 #include "platform/services/web_address.h"
 #include "platform/shared/signal.h"
 
@@ -34,18 +31,19 @@ struct ConfigResponse {
 };
 
 // The remote configuration: one JSON object fetched over HTTP(S) from the address the player
-// or the content gives, on a worker thread.
+// or the content gives, without the game waiting for it (HttpExchange: a worker thread on the
+// desktop, the page's fetch in the browser).
 //
 // - FetchConfigs starts a fetch (one asked for while another runs shares its answer). The
-//   answer is handed to the main loop and delivered through FetchCompleted in the per-frame
-//   streams of a frame's update phase; no listener ever runs on the worker. Without an address
-//   the answer is "default" in the next update phase, without any network.
-// - The requests are those of HttpClient (TLS verified, http and https only, at most 3
-//   redirects, 3 s, 64 KiB). An answer that is not a 2xx JSON object is refused with one log
-//   line (the address without its query).
+//   answer is delivered through FetchCompleted in the per-frame streams of a frame's update
+//   phase; no listener ever runs on a worker. Without an address the answer is "default" in
+//   the next update phase, without any network.
+// - The requests are those of HttpExchange (TLS verified, http and https only, at most 3
+//   redirects on the desktop, 3 s, 64 KiB). An answer that is not a 2xx JSON object is refused
+//   with one log line (the address without its query).
 // - A valid document is kept in the preference store ("RemoteConfig.Document"); when a later
 //   fetch fails, that one is in force and the origin is "cached".
-// - The worker is cancelled and joined when the service goes.
+// - A fetch underway is cancelled when the service goes.
 // Recorded as kind "config" with the origin.
 class RemoteConfigService : public EngineService {
  public:
@@ -79,26 +77,23 @@ class RemoteConfigService : public EngineService {
   struct Document;
   struct Answer;
 
-  void Fetch(std::string url);
   void Deliver();
+  // The answer of the fetch underway, once it has come.
+  std::optional<Answer> TakeAnswer();
   ConfigResponse Apply(Answer answer);
   std::unique_ptr<Document> LoadCached() const;
-  void JoinWorker();
 
   Engine& _engine;
   Options _options;
-  HttpClient _client;
   std::unique_ptr<Document> _config;
   std::optional<ConfigOrigin> _lastOrigin;
   Signal<const ConfigResponse&> _completed;
   Subscription _frames;
 
   bool _pending = false;
-  std::thread _worker;
-  std::atomic<bool> _cancel{false};
-  std::atomic<bool> _answered{false};
-  std::mutex _mailboxLock;
-  std::unique_ptr<Answer> _mailbox;
+  // Without an address the answer needs no network.
+  bool _answerWithoutAddress = false;
+  std::unique_ptr<HttpExchange> _exchange;
 };
 
 }  // namespace hoopcraft::platform

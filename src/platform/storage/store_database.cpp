@@ -307,8 +307,8 @@ std::unique_ptr<StoreWriter> WriterFor(Attempt& opened, const fs::path& path,
   const auto mode = options.sync == StoreSync::Background ? StoreWriter::Mode::Threaded
                                                           : StoreWriter::Mode::Inline;
   std::string problem;
-  std::unique_ptr<StoreWriter> writer =
-      StoreWriter::Create(opened.db.get(), path.string(), mode, options.flushWindow, problem);
+  std::unique_ptr<StoreWriter> writer = StoreWriter::Create(
+      opened.db.get(), path.string(), mode, options.flushWindow, options.written, problem);
   if (writer) {
     opened.db.release();  // the writer's now
   } else {

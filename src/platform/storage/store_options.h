@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace hoopcraft::platform {
 
@@ -34,6 +35,9 @@ struct StoreOptions {
   StoreSync sync = StoreSync::Background;
   // Longer than a sync of a busy disk takes, shorter than the time between two level ends.
   std::chrono::milliseconds flushWindow{500};
+  // Runs after each transaction that reached the file, on the thread that wrote it. The
+  // browser build hands the file on to the browser's storage there.
+  std::function<void()> written;
 };
 
 }  // namespace hoopcraft::platform

@@ -90,6 +90,7 @@ struct StoreWriter::Statements {
 
 std::unique_ptr<StoreWriter> StoreWriter::Create(sqlite3* db, std::string file, Mode mode,
                                                  std::chrono::milliseconds window,
+                                                 std::function<void()> written,
                                                  std::string& problem) {
   auto statements = std::make_unique<Statements>();
   static const std::string keepAside = KeepAsideSql();
@@ -112,13 +113,17 @@ std::unique_ptr<StoreWriter> StoreWriter::Create(sqlite3* db, std::string file, 
       return nullptr;
     }
   }
-  return std::unique_ptr<StoreWriter>(
-      new StoreWriter(db, std::move(statements), std::move(file), mode, window));
+  return std::unique_ptr<StoreWriter>(new StoreWriter(db, std::move(statements), std::move(file),
+                                                      mode, window, std::move(written)));
 }
 
 StoreWriter::StoreWriter(sqlite3* db, std::unique_ptr<Statements> statements, std::string file,
-                         Mode mode, std::chrono::milliseconds window)
-    : _db(db), _statements(std::move(statements)), _file(std::move(file)), _window(window) {
+                         Mode mode, std::chrono::milliseconds window, std::function<void()> written)
+    : _db(db),
+      _statements(std::move(statements)),
+      _file(std::move(file)),
+      _window(window),
+      _afterCommit(std::move(written)) {
   if (mode == Mode::Threaded) _thread = std::thread([this] { Run(); });
 }
 
@@ -202,7 +207,10 @@ void StoreWriter::Write(std::span<const Change> changes, std::vector<Message>& m
     return;
   }
   for (const Change& change : changes) WriteChange(change, messages);
-  if (Step(_statements->commit.get())) return;
+  if (Step(_statements->commit.get())) {
+    if (_afterCommit) _afterCommit();
+    return;
+  }
   messages.push_back(
       {LogLevel::Error,
        fmt::format("store {}: cannot save \"{}\"{} ({}); the old "

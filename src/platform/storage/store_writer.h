@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,9 +51,10 @@ class StoreWriter {
 
   // Takes the open connection of a checked store file. Empty, with `problem` set, when its
   // statements cannot be prepared.
+  // `written` (may be empty) runs after each committed transaction, on the writing thread.
   static std::unique_ptr<StoreWriter> Create(sqlite3* db, std::string file, Mode mode,
                                              std::chrono::milliseconds window,
-                                             std::string& problem);
+                                             std::function<void()> written, std::string& problem);
   // Writes whatever is queued, then closes the file (which folds its log into it).
   ~StoreWriter();
   StoreWriter(const StoreWriter&) = delete;
@@ -75,7 +77,7 @@ class StoreWriter {
   };
 
   StoreWriter(sqlite3* db, std::unique_ptr<Statements> statements, std::string file, Mode mode,
-              std::chrono::milliseconds window);
+              std::chrono::milliseconds window, std::function<void()> written);
   void Run();
   // Writes the changes in one transaction, each whole or not at all; what happened goes to
   // `messages`.
@@ -88,6 +90,7 @@ class StoreWriter {
   std::unique_ptr<Statements> _statements;
   std::string _file;
   std::chrono::milliseconds _window;
+  std::function<void()> _afterCommit;
 
   std::mutex _mutex;
   std::condition_variable _changed;

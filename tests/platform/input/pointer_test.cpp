@@ -160,6 +160,26 @@ TEST_F(PointerTest, LosingFocusReleasesAHeldButton) {
   EXPECT_EQ(Frame(), "---") << "the late release is no second edge";
 }
 
+// A window drawing at full density (a phone's browser) gets mouse positions in its units, which
+// hold several pixels each; fingers come as fractions of the window and need no scaling.
+TEST_F(PointerTest, MousePositionsInWindowUnitsBecomePixelsOnADenseScreen) {
+  pointer.SetPixelsPerUnit({2, 2});
+  pointer.HandleSdlEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960));
+  EXPECT_EQ(pointer.ScreenSize(), glm::vec2(1080, 1920));
+  pointer.HandleSdlEvent(MouseMotion(100, 200));
+  pointer.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+  EXPECT_EQ(Frame(), "DH-");
+  EXPECT_EQ(pointer.Position(), glm::vec2(200, 400));
+  EXPECT_EQ(pointer.ViewportPosition(), glm::vec2(200.0f / 1080, 1 - 400.0f / 1920));
+  pointer.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, 270, 480));
+  EXPECT_EQ(Frame(), "--U");
+  EXPECT_EQ(pointer.Position(), glm::vec2(540, 960));
+
+  pointer.HandleSdlEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+  EXPECT_EQ(Frame(), "DH-");
+  EXPECT_EQ(pointer.Position(), glm::vec2(540, 960)) << "the middle, as the mouse's was";
+}
+
 TEST_F(PointerTest, WindowResizesKeepTheScreenSize) {
   pointer.HandleSdlEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600));
   EXPECT_EQ(pointer.ScreenSize(), glm::vec2(800, 600));

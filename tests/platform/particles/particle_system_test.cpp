@@ -245,6 +245,10 @@ TEST_F(ParticleSystemTest, PlayStopAndClearReachTheSystemsUnderTheObjectUnlessTo
   flash.Clear();
   EXPECT_EQ(debris.ParticleCount(), 0u);
   EXPECT_TRUE(flash.IsAlive()) << "clearing leaves the cycles running";
+  flash.Stop(false);
+  smoke.Stop(false);
+  EXPECT_FALSE(flash.IsAlive(false));
+  EXPECT_TRUE(flash.IsAlive()) << "the debris two levels down still plays";
   flash.Stop();
   EXPECT_FALSE(flash.IsAlive());
 }

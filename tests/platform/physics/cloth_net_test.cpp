@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/physics/physics_fixture.h"
 
@@ -113,6 +114,87 @@ TEST_F(ClothNetTest, TheNetFollowsItsRim) {
   EXPECT_LT(LargestGap(rest, net.Vertices(), nudge + carried), 0.002f)
       << "carried across the court, the net goes along as it hangs rather than being dragged";
   EXPECT_TRUE(net.IsSettled()) << "and stays still";
+}
+
+TEST_F(ClothNetTest, TheNetComesToRestWhateverItsShapeAndWhereverItHangs) {
+  struct Case {
+    const char* what;
+    float radius;
+    float depth;
+    int rows;
+    int columns;
+    glm::vec3 rim;
+  };
+  // Once, nets like these circled for ever by a fraction of a millimetre a step (a one-way
+  // string order, and float noise metres from the world's origin) and never went to sleep.
+  const Case cases[] = {
+      {"the court's", 0.2f, 0.42f, 6, 12, {0, 3.05f, 6.5f}},
+      {"deep and wide", 0.3f, 0.6f, 8, 16, {0, 3.05f, 0}},
+      {"far from the origin", 0.23f, 0.42f, 6, 12, {40, 3.05f, -25}},
+      {"shallow and narrow", 0.15f, 0.3f, 4, 8, {0, 3.05f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& hoop = engine.CreateObject(c.what);
+    hoop.GetTransform().SetPosition(c.rim);
+    ClothNet& other = hoop.AddComponent<ClothNet>();
+    other.radius = c.radius;
+    other.bottomRadius = c.radius * 0.62f;
+    other.depth = c.depth;
+    other.rows = c.rows;
+    other.columns = c.columns;
+    EXPECT_TRUE(runner.RunUntil([&other] { return other.IsSettled(); }, 8));
+    const std::vector<glm::vec3> rest = other.Vertices();
+    runner.RunSeconds(1);
+    EXPECT_TRUE(other.IsSettled());
+    EXPECT_TRUE(other.Vertices() == rest) << "asleep, it does not move at all";
+  }
+}
+
+TEST_F(ClothNetTest, ABallComingNearWakesTheNetBeforeItTouches) {
+  const std::vector<glm::vec3> rest = Settle();
+  GameObject& ball = Ball("ball", {5, 3, 0});
+  engine.AwakenNewObjects();
+  BodyOf(ball).SetKinematic(true);
+  net.SetSphereColliders({&Get<SphereCollider>(ball)});
+  runner.Step();
+  EXPECT_TRUE(net.IsSettled()) << "a ball out of reach leaves it asleep";
+
+  ball.GetTransform().SetPosition({0, 3 + 0.12f + 0.08f, 0});
+  runner.Step();
+  EXPECT_FALSE(net.IsSettled()) << "8 cm above the ring";
+  EXPECT_LT(LargestGap(rest, net.Vertices()), 1e-4f) << "awake, and not yet touched";
+
+  ball.GetTransform().SetPosition({5, 3, 0});
+  Settle();
+}
+
+TEST_F(ClothNetTest, ABallDraggingTheNetAlongDoesNotSwingItUpOverTheRing) {
+  // The court's net, and balls that drop through its ring heading for the board as well as
+  // down, as the game's throws do: the ball carries the net with it, and a net let go at the
+  // ball's speed once swung up and folded over its ring.
+  net.radius = 0.2f;
+  net.bottomRadius = 0.124f;
+  Settle();
+  for (const float forward : {0.0f, 2.0f, 3.6f, 5.0f}) {
+    SCOPED_TRACE("forward at " + std::to_string(forward) + " m/s");
+    GameObject& ball = Ball("ball", {0, 3.45f, -forward * 0.08f});
+    engine.AwakenNewObjects();
+    BodyOf(ball).SetVelocity({0, -5, forward});
+    net.SetSphereColliders({&Get<SphereCollider>(ball)});
+    float highest = -1;
+    for (int frame = 0; frame < 90; ++frame) {
+      runner.Step();
+      const std::vector<glm::vec3>& nodes = net.Vertices();
+      for (size_t i = static_cast<size_t>(net.columns); i < nodes.size(); ++i) {
+        highest = std::max(highest, nodes[i].y - 3);
+      }
+    }
+    EXPECT_LT(ball.GetTransform().Position().y, 2) << "the ball went through";
+    EXPECT_LT(highest, -0.01f) << "every node stayed below the ring";
+    engine.DestroyNow(ball);
+    Settle();
+  }
 }
 
 TEST_F(ClothNetTest, ANetTooSmallToHangIsAClearError) {

@@ -230,6 +230,32 @@ TEST_F(PersistentStoreTest, SavesAreWrittenInOrderByTheStoresOwnThread) {
   EXPECT_THAT(Complaints(), IsEmpty());
 }
 
+// Where saves must be handed on once they are in the file (the browser's storage), the hook
+// runs after each save's transaction, when another reader already finds the value there.
+TEST_F(PersistentStoreTest, TheWrittenHookRunsOncePerSaveWithTheSaveAlreadyInTheFile) {
+  std::vector<int> seen;
+  StoreOptions options{StoreSync::Full};
+  options.written = [this, &seen] {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'CoinCount'", -1,
+                                 &select, nullptr),
+              SQLITE_OK);
+    seen.push_back(sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : -1);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+  };
+  auto store = PersistentStore::Open(dir / "save.db", log, options);
+  EXPECT_THAT(seen, IsEmpty()) << "opening saves nothing";
+  store->SaveInt("CoinCount", 10);
+  store->Save(SaveBatch().SaveInt("CoinCount", 20).SaveBool("VibrationEnabled", false));
+  store->SaveInt("CoinCount", 30);
+  EXPECT_THAT(seen, ElementsAre(10, 20, 30));
+  EXPECT_THAT(Complaints(), IsEmpty());
+}
+
 TEST_F(PersistentStoreTest, AStoreThatCannotBeCreatedRunsInMemoryAndSaysSavesWillNotPersist) {
   WriteFile(dir / "not-a-directory", "x");
   auto store = PersistentStore::Open(dir / "not-a-directory" / "save.db", log);
