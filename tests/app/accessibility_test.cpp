@@ -111,6 +111,7 @@ class AccessibilityTest : public ::testing::Test {
     Ok({{"cmd", "set"}, {"asset", asset}, {"value", value}});
   }
   void Frames(int n) { Ok({{"cmd", "frames"}, {"n", n}}); }
+  void Raise(const std::string& channel) { Ok({{"cmd", "raise"}, {"asset", channel}}); }
   // Runs until a ball waits; its advice (null once the level has ended, if that is allowed).
   json AimWhenReady(bool untilTheEnd = false) {
     for (int tries = 0; tries < 600; ++tries) {
@@ -322,6 +323,33 @@ TEST_F(AccessibilityTest, ReducedMotionKeepsTheCameraAndTheHoopStillAndTheGameAs
   EXPECT_FALSE(still.cameraMoved);
   EXPECT_TRUE(moving.hoopMoved) << "the rim's hit wobbles the hoop";
   EXPECT_FALSE(still.hoopMoved);
+}
+
+// ---- Colour-safe signals -----------------------------------------------------------------
+
+TEST_F(AccessibilityTest, ColourSafeSignalsAddAShapeToWhatTheColoursTell) {
+  const std::string hearts = "Game/Courts/Court1/HoopDisplays/Health/Item";
+  Launch();
+  Click("UI/MainMenu/TapToPlay");
+  Raise("onShoot");
+  Raise("onMissedTheShot");
+  Frames(60);
+  EXPECT_EQ(Value("missedShootCountInCurrentLevel"), 1);
+  auto sprites = [&] {
+    std::string shown;
+    for (int item = 1; item <= 5; ++item) {
+      shown += Object(hearts + std::to_string(item))["sprite"].get<std::string>() + " ";
+    }
+    return shown;
+  };
+  EXPECT_EQ(sprites(), "heart heart heart heart heart ") << "the miss told by a darker tint";
+  EXPECT_EQ(Object("HUD/PowerBar/limit/edge")["activeSelf"], false);
+
+  Set("isColourSafe", true);
+  EXPECT_EQ(sprites(), "heart heart heart heart heartMissed ") << "and now by its shape";
+  EXPECT_EQ(Object("HUD/PowerBar/limit/edge")["activeSelf"], true) << "the marker's dark edge";
+  Set("isColourSafe", false);
+  EXPECT_EQ(sprites(), "heart heart heart heart heart ");
 }
 
 // ---- The assists -------------------------------------------------------------------------
