@@ -7,23 +7,33 @@
 //  3. Simulated throws per second of wall time, headless, with the game's own pauses between
 //     throws (the bot waits 0.3 s per ball and swipes for about 0.2 s, the shooter waits 0.5 s,
 //     plus 1 s after a basket), the menus and the null renderer included.
+//  4. Simulated throws per second at skill 0.85, with and without the headless game's
+//     fast-forward (a core's worth: one game in one thread).
+//  5. The level analyser's wall time over the built-in courts at skill 0.85, on 1, 2 and all
+//     cores ($HOOPCRAFT_BENCH_ANALYSE_RUNS runs of each level, default 200; 0 leaves it out).
 // Usage: bench_bot [throws for the skill-1 run (default 1000)] [throws per error (default 400)]
 //                  [errors to measure, in points, in place of the five pairs]
 // Prints its figures; asserts nothing.
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bot.h"
 #include "app/game_app.h"
+#include "app/level_analyser.h"
 #include "bot_run.h"
+#include "scenes/content_loader.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -40,13 +50,23 @@ hoopcraft::Content BenchContent() {
   return content;
 }
 
-Run Play(int throws, std::optional<float> error, uint64_t seed) {
+Run Play(int throws, std::optional<float> error, uint64_t seed, float skill = 1,
+         bool fastForward = false) {
+  hoopcraft::bench::ScratchDirectory dir;
+  hoopcraft::GameApp::Options app{BenchContent(), dir.Path(), seed, false};
+  app.fastForward = fastForward;
+  app.keepReplays = false;
+  hoopcraft::GameApp game(std::move(app));
+  game.Start();
   Bot::Options options;
-  options.skill = 1;
+  options.skill = skill;
   options.levels = 1 << 30;
   options.throws = throws;
   options.strengthError = error;
-  return hoopcraft::bench::PlayBot(BenchContent(), options, seed);
+  options.seed = seed;
+  Bot bot(game.GetEngine(), options);
+  if (!bot.Play()) std::fprintf(stderr, "the bot stalled\n");
+  return {bot.Throws(), bot.Result()};
 }
 
 double Share(const std::vector<Bot::Throw>& throws) {
@@ -85,6 +105,34 @@ int main(int argc, char** argv) {
   for (const float error : errors) {
     const Run run = Play(errorThrows, error, 7);
     fmt::print("  {:+5.0f} points: {:5.1f}%\n", error, Share(run.throws));
+  }
+
+  fmt::print("\nsimulated throws per second at skill 0.85 ({} throws):\n", exactThrows);
+  const Run plain = Play(exactThrows, std::nullopt, 3, 0.85f, false);
+  const Run fast = Play(exactThrows, std::nullopt, 3, 0.85f, true);
+  fmt::print("  without fast-forward: {:7.0f}\n  with fast-forward:    {:7.0f} ({:.1f}x)\n",
+             plain.summary.ThrowsPerSecond(), fast.summary.ThrowsPerSecond(),
+             fast.summary.ThrowsPerSecond() / plain.summary.ThrowsPerSecond());
+
+  const char* runsText = std::getenv("HOOPCRAFT_BENCH_ANALYSE_RUNS");
+  const int runs = runsText != nullptr ? std::atoi(runsText) : 200;
+  if (runs <= 0) return 0;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  fmt::print("\nthe analyser over the built-in courts, {} runs of each level at skill 0.85:\n",
+             runs);
+  for (const int jobs : {1, 2, cores}) {
+    hoopcraft::LevelAnalyser::Options analysis;
+    analysis.content = hoopcraft::ContentLoader::BuiltIn().content;
+    analysis.runs = runs;
+    analysis.jobs = jobs;
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = hoopcraft::LevelAnalyser::Run(analysis);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int64_t throws = 0;
+    for (const auto& level : result.levels) throws += level.bySkill[0].throws;
+    fmt::print("  {:>2} worker{}: {:6.1f} s ({} throws, {:.0f} per second)\n", jobs,
+               jobs == 1 ? " " : "s", seconds, throws, throws / seconds);
   }
   return 0;
 }

@@ -133,6 +133,7 @@ bool Wins(const Content& content, int zone, int level, uint64_t seed, double pat
   options.skill = 0.85f;
   options.levels = 1;
   options.patienceSeconds = patience;
+  options.seed = seed;
   Bot bot(game->GetEngine(), options);
   bot.Play();
   return bot.Result().levelsWon == 1;

@@ -16,6 +16,7 @@
 #include "app/automation_request.h"
 #include "app/json_values.h"
 #include "app/object_json.h"
+#include "app/replay_recorder.h"
 #include "platform/app/runner.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
@@ -371,7 +372,11 @@ json AutomationConsole::HandleClick(const AutomationRequest& request) {
   const std::string path = request.String("path");
   auto& button = UsableControl<platform::Button>(FindObject(path), path, "button");
   const platform::ObjectRef target = button.Owner().Ref();
-  return PressInFrame(path, [&button, target] { return target && button.Click(); });
+  return PressInFrame(path, [this, &button, target, &path] {
+    const bool taken = target && button.Click();
+    if (taken) _game.Recorder().NoteControlPress(Replay::Input::Kind::Button, path);
+    return taken;
+  });
 }
 
 json AutomationConsole::HandleToggle(const AutomationRequest& request) {
@@ -379,9 +384,12 @@ json AutomationConsole::HandleToggle(const AutomationRequest& request) {
   const bool on = request.Bool("on");
   auto& toggle = UsableControl<platform::Toggle>(FindObject(path), path, "toggle");
   const platform::ObjectRef target = toggle.Owner().Ref();
-  json answer = PressInFrame(path, [&toggle, target, on] {
+  json answer = PressInFrame(path, [this, &toggle, target, on, &path] {
     // A player taps only a toggle that shows the other state.
-    return target && (toggle.IsOn() == on || toggle.Click());
+    if (!target || toggle.IsOn() == on) return static_cast<bool>(target);
+    const bool taken = toggle.Click();
+    if (taken) _game.Recorder().NoteControlPress(Replay::Input::Kind::Toggle, path);
+    return taken;
   });
   answer["isOn"] = target ? toggle.IsOn() : on;
   return answer;
@@ -431,12 +439,14 @@ json AutomationConsole::HandleSet(const AutomationRequest& request) {
     return &FindObject(path);
   };
   AssetRules::CheckWrite(asset, request.Value("value"), findObject);
+  _game.Recorder().Spoil(fmt::format("the automation console wrote {}", asset.Name()));
   AssetJson::Write(asset, request.Value("value"), findObject);
   return {{"value", *AssetJson::Value(asset)}};
 }
 
 json AutomationConsole::HandleRaise(const AutomationRequest& request) {
   platform::Asset& asset = FindAsset(request.String("asset"));
+  _game.Recorder().Spoil(fmt::format("the automation console raised {}", asset.Name()));
   AssetJson::Raise(asset, request.Find("payload"),
                    [this](const std::string& text) { return FindPayloadObject(text); });
   return json::object();

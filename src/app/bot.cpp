@@ -48,7 +48,7 @@ constexpr double kLookAgainSeconds = 0.1;
 }  // namespace
 
 Bot::Bot(platform::Engine& engine, Options options, Printer print)
-    : _engine(engine), _options(options), _print(std::move(print)) {
+    : _engine(engine), _options(options), _random(options.seed), _print(std::move(print)) {
   _pointer = engine.Service<platform::Pointer>();
   platform::AssetRegistry& assets = engine.Assets();
   _tapMode =
@@ -328,7 +328,7 @@ void Bot::HandleResult(platform::GameObject* ball, bool scored) {
 
 float Bot::DrawStrength(float required) {
   const double sigma = (1.0 - _options.skill) * StayInRangePercentage();
-  double error = sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
+  double error = sigma > 0 ? _random.Normal(0, sigma) : 0.0;
   if (_options.strengthError) error = *_options.strengthError;
   const float strength = static_cast<float>(RoundHalfToEven(static_cast<float>(required + error)));
   return std::clamp(strength, kWeakestSwipe, static_cast<float>(_bar->maxStrength));
@@ -409,7 +409,7 @@ void Bot::PlanTap(const ShooterV3& shooter) {
 double Bot::DrawTiming() {
   if (_options.timingError) return *_options.timingError;
   const double sigma = (1.0 - _options.skill) * kTapTimingSigmaSeconds;
-  return sigma > 0 ? _engine.Rng().Normal(0, sigma) : 0.0;
+  return sigma > 0 ? _random.Normal(0, sigma) : 0.0;
 }
 
 // ---- The pointer -----------------------------------------------------------------------------

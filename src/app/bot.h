@@ -10,6 +10,7 @@
 
 #include "input/strength_swipe.h"
 #include "platform/app/engine.h"
+#include "platform/random/random.h"
 #include "platform/shared/subscription.h"
 
 namespace hoopcraft::platform {
@@ -36,7 +37,9 @@ class ShooterV3;
 // σ = (1 − S) × 150 ms; its first tap of a level starts the level. It reports the power the
 // throw went with.
 //
-// Every draw comes from the engine's seeded random source, so that a seed replays a run.
+// Every draw comes from a random source of its own seeded with `Options::seed`, so that a seed
+// replays a run. (Not the game's: a level the bot played must play the same again from its
+// replay, without the bot.)
 //
 // Its line for a level's end ("level 7 won") comes once the game's save of that end is written
 // (PersistentStore::Saving), and it taps on to the next level only after that line: a level end
@@ -66,6 +69,8 @@ class Bot {
     std::optional<double> timingError;
     // Keeps every throw for Throws(); a long run that only prints its lines leaves it off.
     bool keepThrows = true;
+    // Of its own random source.
+    uint64_t seed = 1;
   };
 
   // Tap mode: the standard deviation of the timing error at skill 0.
@@ -160,6 +165,7 @@ class Bot {
 
   platform::Engine& _engine;
   Options _options;
+  platform::Random _random;
   Printer _print;
   PowerBar* _bar = nullptr;
   platform::Pointer* _pointer = nullptr;

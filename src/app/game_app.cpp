@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/court_shot_advisor.h"
+#include "app/level_start.h"
+#include "app/replay_recorder.h"
 #include "core/catalogue.h"
 #include "core/constants/play_mode.h"
 #include "feedback/effect_sounds.h"
@@ -53,17 +55,23 @@ GameApp::GameApp(Options options, const platform::GraphicsOptions& graphics)
       _splash(options.splash) {
   platform::Logger& log = _engine->Log();
   log.SetStderrEnabled(options.logToStderr);
-  if (options.logFile) log.OpenFile((_dataDir / "hoopcraft.log").string());
+  if (options.logFile && !_dataDir.empty()) log.OpenFile((_dataDir / "hoopcraft.log").string());
   if (options.recording == EventRecording::Recent) _engine->Events().SetCapacity(kRecentEvents);
   InstallServices(options);
   _graphics = platform::InstallGraphics(*_engine, graphics);
   InstallSoundAndHaptics();
   InstallNotifications();
   Catalogue::Create(*_engine, options.content.startingValues);
-  ChoosePlayMode("");
+  InstallReplays(options);
+  ChoosePlayMode(options.mode);
   // Before the mixer prepares the clips, so that the first rain is not made while it falls.
   EffectSounds::Create(_engine->Assets());
   PrepareClips();
+  if (options.fastForward && !_graphics.window) {
+    auto* physics = _engine->Service<platform::PhysicsWorld>();
+    physics->SetNetsSimulated(false);
+    physics->SetIdleSubstepsSkipped(true);
+  }
   EconomyBuilder::AddTo(_scene);
   EffectsBuilder::AddTo(_scene);
   HudBuilder::AddTo(_scene);
@@ -103,10 +111,17 @@ platform::GraphicsOptions GameApp::Headless() {
 
 void GameApp::InstallServices(const Options& options) {
   platform::Engine& engine = *_engine;
+  if (_dataDir.empty() && !(options.save && options.prefs)) {
+    throw std::logic_error("a game without a data directory needs its stores' values");
+  }
   platform::StoreOptions stores{options.storeSync};
   stores.written = options.storeWritten;
-  engine.SetService(platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
-  engine.SetService(platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
+  engine.SetService(
+      options.save ? platform::PersistentStore::InMemory(*options.save, engine.Log())
+                   : platform::PersistentStore::Open(_dataDir / "save.db", engine.Log(), stores));
+  engine.SetService(
+      options.prefs ? platform::PreferenceStore::InMemory(*options.prefs, engine.Log())
+                    : platform::PreferenceStore::Open(_dataDir / "prefs.db", engine.Log(), stores));
   engine.SetService(std::make_unique<platform::Pointer>(engine));
   engine.SetService(std::make_unique<platform::Keyboard>(engine));
   engine.SetService(std::make_unique<platform::TweenService>(engine));
@@ -128,19 +143,37 @@ void GameApp::InstallGameServices(const Options& options) {
   runtime.Carry(*adverts);
   engine.SetService<platform::InterstitialAds>(std::move(adverts));
 
+  // A game without a data directory (a replay, the analyser) keeps to itself: it fetches no
+  // configuration and keeps no analytics or crash reports.
+  const bool offline = _dataDir.empty();
   std::optional<std::string> configUrl = options.remoteConfigUrl;
   if (!configUrl && !options.content.services.remoteConfigUrl.empty()) {
     configUrl = options.content.services.remoteConfigUrl;
   }
+  if (offline) configUrl.reset();
   engine.SetService(std::make_unique<platform::RemoteConfigService>(
       engine, platform::RemoteConfigService::Options{configUrl, {}}));
 
+  if (offline) return;
   platform::AnalyticsServices::Options analytics;
   analytics.dataDir = _dataDir;
   analytics.uploadUrl = options.analyticsUrl;
   analytics.build = fmt::format("hoopcraft {} ({} build)", HOOPCRAFT_VERSION,
                                 platform::kDevelopmentBuild ? "development" : "release");
   platform::AnalyticsServices::Install(engine, analytics);
+}
+
+// After the pointer, the keyboard and the catalogue: the level's start follows the game's
+// state, and its recording the input.
+void GameApp::InstallReplays(const Options& options) {
+  platform::Engine& engine = *_engine;
+  _levels = &engine.SetService(std::make_unique<LevelStart>(engine, options.seed));
+  ReplayRecorder::Options recording;
+  if (options.keepReplays && !_dataDir.empty()) recording.folder = _dataDir / "replays";
+  recording.contentDigest = options.contentDigest;
+  recording.contentSource = options.contentSource;
+  recording.runSeed = options.seed;
+  _recorder = &engine.SetService(std::make_unique<ReplayRecorder>(engine, *_levels, recording));
 }
 
 // After the window: the windowed backends read its events, and go before it.

@@ -11,10 +11,14 @@
 #include "platform/app/engine.h"
 #include "platform/app/graphics.h"
 #include "platform/storage/store_options.h"
+#include "platform/storage/store_snapshot.h"
 #include "scenes/content.h"
 #include "scenes/game_scene.h"
 
 namespace hoopcraft {
+
+class LevelStart;
+class ReplayRecorder;
 
 // The whole game set up the same way for the executable, tests, the automation console and the
 // bot: the engine with its services (stores in the data directory, the log file, the
@@ -50,6 +54,21 @@ class GameApp {
     // Where saves wait for the disk: on the store's own thread unless a benchmark compares (or
     // the platform has no threads: the browser).
     platform::StoreSync storeSync = platform::StoreSync::Background;
+    // In place of save.db and prefs.db in the data directory: stores in memory that start from
+    // these values (a replay's starting save, the analyser's level saves). Nothing reaches the
+    // disk. Without a data directory, both are needed; no hoopcraft.log is written then.
+    std::optional<platform::StoreSnapshot> save;
+    std::optional<platform::StoreSnapshot> prefs;
+    // What the replays name the content by (ContentLoader::Result::digest) and what it was.
+    std::string contentDigest;
+    std::string contentSource = "built-in";
+    // Each finished level's replay goes into `replays/` of the data directory (never without
+    // one).
+    bool keepReplays = true;
+    // Headless only: leaves out what only shows (the nets' sway) and runs frames that have
+    // nothing to simulate at next to no cost. Game time goes exactly as without it: the same
+    // seed and input play the same game, frame for frame.
+    bool fastForward = false;
     // Runs after each save that reached a store's file (StoreOptions::written).
     std::function<void()> storeWritten;
     // hoopcraft.log in the data directory, besides stderr. The browser build logs to the page's
@@ -62,6 +81,8 @@ class GameApp {
     std::optional<std::string> analyticsUrl = std::nullopt;
     // Start with the splash (the start-up scene) rather than straight in the game scene.
     bool splash = false;
+    // The play mode, as ChoosePlayMode takes it (empty: the one the player chose last).
+    std::string mode;
   };
 
   static constexpr size_t kRecentEvents = 256;
@@ -94,6 +115,10 @@ class GameApp {
   // Headless frames paced to the wall clock, until the engine is asked to quit.
   void RunUntilQuit();
 
+  // Where each level begins (seeds, the physics world's fresh start) and its recording.
+  LevelStart& Levels() { return *_levels; }
+  ReplayRecorder& Recorder() { return *_recorder; }
+
   // The shooter's advisor for automation and the bot (the advisor of the court's shooter,
   // CourtShotAdvisor).
   ShotAdvisor* GetShotAdvisor() const { return _shotAdvisor.get(); }
@@ -104,6 +129,7 @@ class GameApp {
 
  private:
   void InstallServices(const Options& options);
+  void InstallReplays(const Options& options);
   void InstallGameServices(const Options& options);
   void InstallSoundAndHaptics();
   void PrepareClips();
@@ -114,6 +140,8 @@ class GameApp {
   platform::Graphics _graphics;
   GameScene _scene;
   std::unique_ptr<ShotAdvisor> _shotAdvisor;
+  LevelStart* _levels = nullptr;
+  ReplayRecorder* _recorder = nullptr;
   // Where there are no worker threads, a clip a frame is made ahead of its first play.
   platform::Subscription _clipPreparation;
   bool _splash = false;

@@ -7,18 +7,28 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "app/automation_console.h"
 #include "app/bot.h"
 #include "app/data_directory.h"
 #include "app/data_directory_lock.h"
 #include "app/game_app.h"
+#include "app/level_analyser.h"
+#include "app/replay_file.h"
+#include "app/replay_player.h"
+#include "app/win_rate_plot.h"
 #include "app/windowed_game.h"
 #include "core/constants/play_mode.h"
 #include "platform/app/build_flags.h"
+#include "platform/app/runner.h"
 #include "platform/app/window.h"
 #include "platform/services/web_address.h"
 #include "platform/text/untrusted_text.h"
@@ -36,6 +46,7 @@ struct Flags {
   uint64_t seed = 1;
   std::optional<std::string> contentFile;
   bool automation = false;
+  bool fastForward = false;
   hoopcraft::WindowedGame::Options window;
   std::optional<glm::ivec2> windowSize;
   bool autoplay = false;
@@ -44,6 +55,7 @@ struct Flags {
   bool lowGraphics = hoopcraft::platform::kGlesBuild;
   std::optional<int> msaaSamples;
   double patience = 0;
+  std::optional<std::string> replay;
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> analyticsUrl;
   bool splash = false;
@@ -80,16 +92,6 @@ std::string ReadServiceAddresses(Flags& flags) {
   }
   if (flags.analyticsUrl) return CheckAddress("--analytics-url", *flags.analyticsUrl);
   return {};
-}
-
-hoopcraft::GameApp::Options GameOptions(const Flags& flags, hoopcraft::Content content,
-                                        const std::filesystem::path& dataDir, bool splash,
-                                        hoopcraft::GameApp::EventRecording recording) {
-  hoopcraft::GameApp::Options options{std::move(content), dataDir, flags.seed, true, recording};
-  options.remoteConfigUrl = flags.remoteConfigUrl;
-  options.analyticsUrl = flags.analyticsUrl;
-  options.splash = splash;
-  return options;
 }
 
 // CLI11's own number checks accept "-1" for an unsigned seed and print unreadable ranges, so
@@ -252,10 +254,20 @@ std::string ReadScreenshot(const std::optional<std::string>& frames, Flags& flag
   return {};
 }
 
-std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
-  const auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
-                                        : hoopcraft::ContentLoader::BuiltIn();
-  if (result.Ok()) return result.content;
+// The content the run plays, with the digest and name its replays give it.
+struct LoadedContent {
+  hoopcraft::Content content;
+  std::string digest;
+  std::string source;
+};
+
+std::optional<LoadedContent> LoadContent(const Flags& flags) {
+  auto result = flags.contentFile ? hoopcraft::ContentLoader::FromFile(*flags.contentFile)
+                                  : hoopcraft::ContentLoader::BuiltIn();
+  if (result.Ok()) {
+    return LoadedContent{std::move(result.content), std::move(result.digest),
+                         flags.contentFile ? *flags.contentFile : "built-in"};
+  }
   const std::string source = flags.contentFile ? hoopcraft::platform::UntrustedText::Printable(
                                                      *flags.contentFile, flags.contentFile->size())
                                                : "the built-in content";
@@ -265,8 +277,21 @@ std::optional<hoopcraft::Content> LoadContent(const Flags& flags) {
   return std::nullopt;
 }
 
-int RunWindowed(const Flags& flags, hoopcraft::Content content,
-                const std::filesystem::path& dataDir) {
+hoopcraft::GameApp::Options GameOptions(const Flags& flags, LoadedContent content,
+                                        const std::filesystem::path& dataDir, bool splash,
+                                        hoopcraft::GameApp::EventRecording recording) {
+  hoopcraft::GameApp::Options options{std::move(content.content), dataDir, flags.seed, true,
+                                      recording};
+  options.remoteConfigUrl = flags.remoteConfigUrl;
+  options.analyticsUrl = flags.analyticsUrl;
+  options.splash = splash;
+  options.contentDigest = std::move(content.digest);
+  options.contentSource = std::move(content.source);
+  options.fastForward = flags.fastForward;
+  return options;
+}
+
+int RunWindowed(const Flags& flags, LoadedContent content, const std::filesystem::path& dataDir) {
   std::optional<hoopcraft::GameApp> game;
   try {
     hoopcraft::platform::GraphicsOptions graphics;
@@ -297,6 +322,7 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   options.levels = flags.levels;
   options.patienceSeconds = flags.patience;
   options.keepThrows = false;
+  options.seed = flags.seed;
   // A line at a time, so that whoever reads the pipe sees each level end as it is printed.
   hoopcraft::Bot bot(game.GetEngine(), options, [](const std::string& line) {
     fmt::print("{}\n", line);
@@ -307,8 +333,7 @@ int RunAutoplay(const Flags& flags, hoopcraft::GameApp& game) {
   return played ? 0 : kBotStalled;
 }
 
-int RunHeadless(const Flags& flags, hoopcraft::Content content,
-                const std::filesystem::path& dataDir) {
+int RunHeadless(const Flags& flags, LoadedContent content, const std::filesystem::path& dataDir) {
   // Headless runs start in the game scene, so that scripts and the bot keep their timing.
   // Only the console reads the recorded events back.
   const auto recording = flags.automation ? hoopcraft::GameApp::EventRecording::Full
@@ -333,6 +358,47 @@ int RunHeadless(const Flags& flags, hoopcraft::Content content,
   return 0;
 }
 
+void PrintLine(const std::string& line) {
+  fmt::print("{}\n", line);
+  std::fflush(stdout);
+}
+
+// Plays a replay headless or in the window: 0 when it ends as recorded, 1 when it parts from the
+// recording, 2 when it cannot be played here (a broken file, another build or content).
+int RunReplay(const Flags& flags) {
+  std::optional<LoadedContent> content = LoadContent(flags);
+  if (!content) return kUsageError;
+  const std::string name =
+      hoopcraft::platform::UntrustedText::Printable(*flags.replay, flags.replay->size());
+  const hoopcraft::ReplayFile::Loaded loaded = hoopcraft::ReplayFile::Load(*flags.replay);
+  if (!loaded.replay) {
+    fmt::print(stderr, "hoopcraft: {}: {}\n", name, loaded.problem);
+    return kUsageError;
+  }
+  const hoopcraft::Replay& replay = *loaded.replay;
+  if (const std::string refusal = hoopcraft::ReplayPlayer::Refusal(replay, content->digest);
+      !refusal.empty()) {
+    fmt::print(stderr, "hoopcraft: {}: {}\n", name, refusal);
+    return kUsageError;
+  }
+  std::optional<hoopcraft::GameApp> game;
+  try {
+    game.emplace(hoopcraft::ReplayPlayer::GameOptions(replay, std::move(content->content)),
+                 hoopcraft::ReplayPlayer::Graphics(replay, flags.headless));
+  } catch (const hoopcraft::platform::DisplayError& error) {
+    fmt::print(stderr, "hoopcraft: {}\n", error.what());
+    return kUsageError;
+  }
+  game->Start();
+  hoopcraft::ReplayPlayer player(*game, replay, PrintLine);
+  if (!flags.headless)
+    return hoopcraft::WindowedGame::Replay(*game, player, flags.window, PrintLine);
+  hoopcraft::platform::Runner runner(game->GetEngine());
+  while (!player.Done()) player.Step([&runner] { runner.Step(); });
+  PrintLine(player.Verdict());
+  return player.FirstDifference() ? 1 : 0;
+}
+
 // Empty when the run goes on, else the exit status (help shown, or a bad flag reported).
 std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   CLI::App app{"Hoopcraft: a 3D basketball shooting game"};
@@ -349,6 +415,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
                    "Take JSON commands on stdin, one a line, and answer each on stdout (headless)")
           ->excludes(framesOption)
           ->needs(headless);
+  app.add_flag("--fast-forward", flags.fastForward,
+               "Headless: leave out what only shows and run frames with nothing to simulate at "
+               "next to no cost (the game plays the same)")
+      ->needs(headless);
   app.add_option("--data-dir", flags.dataDir,
                  "Directory of save.db, prefs.db and hoopcraft.log (default: $HOOPCRAFT_DATA_DIR, "
                  "else $XDG_DATA_HOME/hoopcraft, else ~/.local/share/hoopcraft)")
@@ -385,6 +455,13 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->type_name("S");
   app.add_option("--levels", bot.levels, "Levels the bot plays before it stops (default 5)")
       ->type_name("N");
+  app.add_option("--replay", flags.replay,
+                 "Play a level's replay again (from replays/ in the data directory): headless, "
+                 "print the play-by-play and check it ends as recorded; else show it in the "
+                 "window (Space pauses, the right arrow steps)")
+      ->type_name("FILE")
+      ->excludes(automationOption)
+      ->excludes(framesOption);
   app.add_option("--patience", bot.patience,
                  "Seconds the bot waits at most for the defender and the turning hoop to stop "
                  "acting before it swipes (default 0: it does not wait)")
@@ -406,11 +483,25 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", error.what());
     return kUsageError;
   }
+  std::string replayProblem;
+  if (flags.replay) {
+    const std::pair<bool, const char*> others[] = {{flags.autoplay, "--autoplay"},
+                                                   {seed.has_value(), "--seed"},
+                                                   {flags.dataDir.has_value(), "--data-dir"},
+                                                   {windowSize.has_value(), "--window-size"},
+                                                   {mode.has_value(), "--mode"}};
+    for (const auto& [given, name] : others) {
+      if (given && replayProblem.empty()) {
+        replayProblem =
+            fmt::format("--replay plays the level as its file says: leave out {}", name);
+      }
+    }
+  }
   for (const std::string& problem :
-       {ReadNumbers(frames, seed, flags), ReadMode(mode, flags), ReadGraphics(graphics, flags),
-        ReadMsaa(msaa, flags), ReadScreenshot(screenshotFrames, flags),
-        ReadWindowSize(windowSize, flags), ReadBotNumbers(bot, flags),
-        ReadServiceAddresses(flags)}) {
+       {replayProblem, ReadNumbers(frames, seed, flags), ReadMode(mode, flags),
+        ReadGraphics(graphics, flags), ReadMsaa(msaa, flags),
+        ReadScreenshot(screenshotFrames, flags), ReadWindowSize(windowSize, flags),
+        ReadBotNumbers(bot, flags), ReadServiceAddresses(flags)}) {
     if (problem.empty()) continue;
     fmt::print(stderr, "hoopcraft: {}\nRun with --help for the options.\n", problem);
     return kUsageError;
@@ -419,7 +510,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
 }
 
 int Run(const Flags& flags) {
-  std::optional<hoopcraft::Content> content = LoadContent(flags);
+  if (flags.replay) return RunReplay(flags);
+  std::optional<LoadedContent> content = LoadContent(flags);
   if (!content) return kUsageError;
   const auto dataDir = hoopcraft::DataDirectory::Prepare(
       flags.dataDir, hoopcraft::DataDirectory::Environment::FromProcess());
@@ -439,9 +531,150 @@ int Run(const Flags& flags) {
   return RunHeadless(flags, std::move(*content), dataDir.path);
 }
 
+// ---- hoopcraft analyse ------------------------------------------------------------------------
+
+struct AnalyseTexts {
+  std::optional<std::string> contentFile;
+  std::optional<std::string> mode;
+  std::vector<std::string> skills;
+  std::optional<std::string> runs;
+  std::optional<std::string> jobs;
+  std::optional<std::string> seed;
+  std::string out = "analysis";
+};
+
+// Empty when all is well, else the message.
+std::string ReadAnalyseNumbers(const AnalyseTexts& texts,
+                               hoopcraft::LevelAnalyser::Options& options) {
+  if (texts.mode) {
+    if (!hoopcraft::Constants::PlayMode::IsKnown(*texts.mode)) {
+      return fmt::format("--mode: \"{}\" is not a play mode (swipe or tap)",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.mode));
+    }
+    options.mode = *texts.mode;
+  }
+  if (!texts.skills.empty()) options.skills.clear();
+  for (const std::string& text : texts.skills) {
+    const auto value = ParseNumber<float>(text);
+    if (!value || !(*value >= 0 && *value <= 1)) {
+      return fmt::format("--skill: \"{}\" is not a skill (a number from 0 to 1)",
+                         hoopcraft::platform::UntrustedText::Printable(text));
+    }
+    options.skills.push_back(*value);
+  }
+  if (texts.runs) {
+    const auto value = ParseNumber<int>(*texts.runs);
+    if (!value || *value < 1 || *value > 100000) {
+      return fmt::format("--runs: \"{}\" is not a number of runs (1 to 100000)",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.runs));
+    }
+    options.runs = *value;
+  }
+  if (texts.jobs) {
+    const auto value = ParseNumber<int>(*texts.jobs);
+    if (!value || *value < 1 || *value > 256) {
+      return fmt::format("--jobs: \"{}\" is not a number of workers (1 to 256)",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.jobs));
+    }
+    options.jobs = *value;
+  }
+  if (texts.seed) {
+    const auto value = ParseNumber<uint64_t>(*texts.seed);
+    if (!value) {
+      return fmt::format("--seed: \"{}\" is not a seed (a whole number from 0 to {})",
+                         hoopcraft::platform::UntrustedText::Printable(*texts.seed),
+                         std::numeric_limits<uint64_t>::max());
+    }
+    options.seed = *value;
+  }
+  return {};
+}
+
+// "[#########           ] 812/4000 runs" on stderr, redrawn in place.
+void ShowProgress(int64_t done, int64_t total) {
+  constexpr int kWidth = 30;
+  const int filled = total > 0 ? static_cast<int>(done * kWidth / total) : kWidth;
+  fmt::print(stderr, "\r[{}{}] {}/{} runs", std::string(static_cast<size_t>(filled), '#'),
+             std::string(static_cast<size_t>(kWidth - filled), ' '), done, total);
+  if (done == total) fmt::print(stderr, "\n");
+}
+
+int RunAnalyse(int argc, char** argv) {
+  CLI::App app{
+      "hoopcraft analyse: the bot plays every level of every court many times, each "
+      "from a save at that level, and the figures say how hard each level is"};
+  AnalyseTexts texts;
+  app.add_option("--content", texts.contentFile, "Content file in place of the built-in courts")
+      ->type_name("FILE");
+  app.add_option("--mode", texts.mode, "Play mode: swipe (default) or tap")->type_name("MODE");
+  app.add_option("--skill", texts.skills,
+                 "The bot's skill from 0 to 1; give several for a line each (default 0.85)")
+      ->type_name("S");
+  app.add_option("--runs", texts.runs, "Runs of each level at each skill (default 200)")
+      ->type_name("N");
+  app.add_option("--jobs", texts.jobs, "Worker processes (default: the machine's cores)")
+      ->type_name("J");
+  app.add_option("--seed", texts.seed, "Seed the runs' seeds follow from (default 1)")
+      ->type_name("N");
+  app.add_option("--out", texts.out,
+                 "Directory for analysis.csv and analysis.png (default: ./analysis)")
+      ->type_name("DIR");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);
+    fmt::print(stderr, "hoopcraft analyse: {}\nRun with --help for the options.\n", error.what());
+    return kUsageError;
+  }
+  hoopcraft::LevelAnalyser::Options options;
+  options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (const std::string problem = ReadAnalyseNumbers(texts, options); !problem.empty()) {
+    fmt::print(stderr, "hoopcraft analyse: {}\nRun with --help for the options.\n", problem);
+    return kUsageError;
+  }
+  Flags flags;
+  flags.contentFile = texts.contentFile;
+  std::optional<LoadedContent> content = LoadContent(flags);
+  if (!content) return kUsageError;
+  options.content = std::move(content->content);
+  const std::filesystem::path out = texts.out;
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    fmt::print(stderr, "hoopcraft analyse: --out: {} cannot be made: {}\n",
+               hoopcraft::platform::UntrustedText::Printable(texts.out), error.message());
+    return kUsageError;
+  }
+  const auto result = hoopcraft::LevelAnalyser::Run(options, ShowProgress);
+  const std::string table = hoopcraft::LevelAnalyser::Table(result);
+  fmt::print("{}", table);
+  const std::filesystem::path csv = out / "analysis.csv";
+  std::ofstream(csv, std::ios::binary) << hoopcraft::LevelAnalyser::Csv(result);
+  if (!std::filesystem::exists(csv)) {
+    fmt::print(stderr, "hoopcraft analyse: {} could not be written\n", csv.string());
+    return 1;
+  }
+  if (const std::string problem =
+          hoopcraft::WinRatePlot::Write((out / "analysis.png").string(), result);
+      !problem.empty()) {
+    fmt::print(stderr, "hoopcraft analyse: {}\n", problem);
+    return 1;
+  }
+  fmt::print("written: {} and {}\n", csv.string(), (out / "analysis.png").string());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "analyse") {
+    try {
+      return RunAnalyse(argc - 1, argv + 1);
+    } catch (const std::exception& error) {
+      fmt::print(stderr, "\nhoopcraft analyse: {}\n", error.what());
+      return 1;
+    }
+  }
   Flags flags;
   if (const std::optional<int> status = ParseFlags(argc, argv, flags)) return *status;
   try {

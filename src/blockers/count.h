@@ -31,6 +31,12 @@ struct Count {
   void ClearCaches();
 
   int32_t CachedInt() const { return _cachedRandomInt; }
+  float CachedFloat() const { return _cachedRandomFloat; }
+  // Both caches as another run had them (a replay starting its level where the run stood).
+  void SetCaches(int32_t cachedInt, float cachedFloat) {
+    _cachedRandomInt = cachedInt;
+    _cachedRandomFloat = cachedFloat;
+  }
 
  private:
   int32_t _cachedRandomInt = -1;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/constants/game_state.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_source.h"
 #include "platform/haptics/haptics.h"
@@ -14,6 +15,8 @@ using platform::TweenSpace;
 
 void HoopBlocker::OnLoad() {
   _transform = &GetTransform();
+  _firstBlockCount = blockCount;
+  _firstWaitBeforeEachBlock = waitBeforeEachBlock;
   _audioSource = Owner().GetComponent<platform::AudioSource>();
   if (auto* box = Owner().GetComponentInChildren<platform::BoxCollider>(true)) {
     UntilDestroyed(box->ObserveCollisionEnter([this](platform::GameObject&) { HandleHit(); }));
@@ -21,7 +24,21 @@ void HoopBlocker::OnLoad() {
 }
 
 void HoopBlocker::OnActivate() {
+  if (gameState != nullptr) {
+    UntilDeactivated(gameState->Observe([this](const std::string& state) {
+      if (state == Constants::GameState::Init) StartAfresh();
+    }));
+  }
+  StartAfresh();
+}
+
+void HoopBlocker::StartAfresh() {
+  CancelPendingChain();
   _passedBlockCount = 0;
+  _direction = 1;
+  blockCount = _firstBlockCount;
+  waitBeforeEachBlock = _firstWaitBeforeEachBlock;
+  _transform->SetLocalEulerAngles({0, 180, 0});
   ExecuteBlockAnimation();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "blockers/i_blocker.h"
 #include "platform/scene/component.h"
@@ -27,7 +28,10 @@ namespace hoopcraft {
 // the local angles (0°, 180° × d + 180°, 0°) and back to (0°, 180° × d, 0°), and a whole turn
 // starts from the world angles (0°, 180°, 0°).
 //
-// It starts blocking by itself, with its current `blockCount`, whenever it becomes active.
+// It starts blocking by itself whenever it becomes active, and again at every level's start
+// ("Init"): back at rest first, turning the first way again, with the block count and wait its
+// settings first gave it, so that every level of its court starts with the same turn, whatever
+// was played before.
 //
 // Services used: platform::TweenService (required), platform::Haptics (skipped when absent).
 class HoopBlocker : public platform::ComponentOf<HoopBlocker>, public Abstracts::IBlocker {
@@ -42,6 +46,8 @@ class HoopBlocker : public platform::ComponentOf<HoopBlocker>, public Abstracts:
   // Pause between the two half turns of a two-step block.
   float waitAfterFirstAnimation = 0.5f;
   platform::Variable<bool>* isVibrationEnabled = nullptr;
+  // Optional: without it, only becoming active starts it afresh.
+  platform::Variable<std::string>* gameState = nullptr;
 
   void OnLoad() override;
   void OnActivate() override;
@@ -68,12 +74,16 @@ class HoopBlocker : public platform::ComponentOf<HoopBlocker>, public Abstracts:
  private:
   platform::TweenService& Tweens() const;
   void CancelPendingChain();
+  // Back at rest as its settings first gave it, and blocking from there.
+  void StartAfresh();
 
   platform::Subscription _blockObserver;
   platform::Transform* _transform = nullptr;
   platform::AudioSource* _audioSource = nullptr;
   int32_t _passedBlockCount = 0;
   int32_t _direction = 1;
+  int32_t _firstBlockCount = 0;
+  float _firstWaitBeforeEachBlock = 1;
   platform::Sequence _animationSequence;
 };
 

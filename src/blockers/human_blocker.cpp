@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <stdexcept>
 
+#include "core/constants/game_state.h"
 #include "platform/animation/animator.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_source.h"
@@ -22,12 +23,34 @@ void HumanBlocker::OnLoad() {
   }
   _transform = &GetTransform();
   _initialPosition = _transform->Position();
+  _firstBlockCount = blockCount;
+  _firstWaitBeforeEachBlock = waitBeforeEachBlock;
   _blockAnimation->SetEnabled(false);
 }
 
 void HumanBlocker::OnActivate() {
   _passedBlockCount = 0;
   _blockAnimation->SetEnabled(false);
+  if (gameState != nullptr) {
+    UntilDeactivated(gameState->Observe([this](const std::string& state) {
+      if (state == Constants::GameState::Init) Rest();
+    }));
+  }
+}
+
+void HumanBlocker::Rest() {
+  const bool acting = IsBlocking();
+  _move.Kill();
+  _blockObserver.Dispose();
+  _soundDelayObservers.clear();
+  _passedBlockCount = 0;
+  blockCount = _firstBlockCount;
+  waitBeforeEachBlock = _firstWaitBeforeEachBlock;
+  _transform->SetPosition(_initialPosition);
+  // The jump's first frame is his standing pose.
+  if (_blockAnimation->controller != nullptr) _blockAnimation->Play(kJumpState, 0, 0);
+  _blockAnimation->SetEnabled(false);
+  if (acting) RaiseActionComplete();
 }
 
 void HumanBlocker::OnDeactivate() {

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "blockers/i_blocker.h"
@@ -30,6 +31,10 @@ namespace hoopcraft {
 // ends at N · P. A shooter who moves to another place during the action (`shooterPosition`
 // changes) is followed: he moves to the point on the new line.
 //
+// Each level starts with him where he waits, at rest: on every "Init" an action under way ends
+// at once (reported), and he stands at his waiting place in his first pose, with his block count
+// and wait as his settings first gave them.
+//
 // Expects an Animator on its object whose controller has a state "Jump"; the animator runs only
 // while he jumps. His jump sound is the AudioSource on his object (none: he jumps silently).
 // Switched off during an action, he ends it (and reports it) at once.
@@ -50,6 +55,8 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   // Where the shooter stands; its height is overwritten with his own when he moves to block.
   platform::Variable<glm::vec3>* shooterPosition = nullptr;
   platform::Variable<glm::vec3>* hoopPosition = nullptr;
+  // Optional: without it, levels do not put him back at rest.
+  platform::Variable<std::string>* gameState = nullptr;
 
   void OnLoad() override;
   void OnActivate() override;
@@ -68,6 +75,9 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   void MoveToBlockingPosition();
   void MoveToWaitingPosition();
   void HandleShooterMoved(const glm::vec3& shooter);
+
+  // Ends any action at once (reported) and stands him where he waits, in his first pose.
+  void Rest();
 
   const glm::vec3& WaitingPosition() const { return _initialPosition; }
   int32_t PassedBlockCount() const { return _passedBlockCount; }
@@ -90,6 +100,8 @@ class HumanBlocker : public platform::ComponentOf<HumanBlocker>, public Abstract
   uint64_t _nextSound = 0;
   platform::Transform* _transform = nullptr;
   glm::vec3 _initialPosition{0};
+  int32_t _firstBlockCount = 1;
+  float _firstWaitBeforeEachBlock = 1;
   int32_t _passedBlockCount = 0;
   std::vector<std::shared_ptr<const platform::AnimationClip>> _animationClips;
   platform::Tween _move;

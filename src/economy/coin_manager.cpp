@@ -56,6 +56,18 @@ void CoinManager::CreateCoin() {
   coin.SetActive(true);
 }
 
+platform::GameObject& CoinManager::PlaceCoin(const glm::vec3& position, const glm::quat& rotation) {
+  platform::GameObject* original = coinObject.Get();
+  if (original == nullptr) {
+    throw std::logic_error("CoinManager on '" + Owner().Path() + "' has no coin template");
+  }
+  platform::GameObject& coin = GetEngine().Instantiate(*original);
+  coin.GetTransform().SetPosition(position);
+  coin.GetTransform().SetRotation(rotation);
+  coin.SetActive(true);
+  return coin;
+}
+
 void CoinManager::HandleOnBallHitToTheCoin(platform::GameObject* /*ball*/) {
   _scoredShootCountAfterLastCoinCreation = 0;
   coinCount->SetValue(AddCoins(coinCount->Value(), 1));

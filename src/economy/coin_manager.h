@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/scene/component.h"
@@ -46,6 +47,12 @@ class CoinManager : public platform::ComponentOf<CoinManager> {
   int32_t ScoredShootCountAfterLastCoinCreation() const {
     return _scoredShootCountAfterLastCoinCreation;
   }
+  // Where a replayed level picks up the count (it runs across levels).
+  void SetScoredShootCountAfterLastCoinCreation(int32_t count) {
+    _scoredShootCountAfterLastCoinCreation = count;
+  }
+  // A coin at `position`, turned by `rotation`: one left from an earlier level, in a replay.
+  platform::GameObject& PlaceCoin(const glm::vec3& position, const glm::quat& rotation);
 
  private:
   void CreateCoin();

@@ -15,6 +15,7 @@
 #include "core/constants/accessibility.h"
 #include "core/constants/game_state.h"
 #include "platform/services/web_address.h"
+#include "platform/text/digest.h"
 #include "platform/text/untrusted_text.h"
 #include "scenes/content_keys.h"
 #include "scenes/court_layout.h"
@@ -1190,6 +1191,7 @@ class Checker {
 
 ContentLoader::Result ContentLoader::Parse(std::string_view text) {
   Result result;
+  result.digest = platform::Digest(text).Hex();
   if (const size_t depth = UntrustedText::JsonNestingDepth(text); depth > kMaxNesting) {
     result.faults.push_back(
         fmt::format("content: nests {} levels deep; content nests at most {}", depth, kMaxNesting));

@@ -20,6 +20,9 @@ class ContentLoader {
   struct Result {
     Content content;
     std::vector<std::string> faults;
+    // The digest of the bytes read (platform::Digest, in hex): a replay names the content it was
+    // made with by it.
+    std::string digest;
     bool Ok() const { return faults.empty(); }
   };
 

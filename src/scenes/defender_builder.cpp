@@ -157,6 +157,7 @@ void DefenderBuilder::Build(platform::Engine& engine, GameObject& court,
   const AssetWiring wire(engine.Assets());
   blocker.shooterPosition = wire.Variable<glm::vec3>("shooterPosition");
   blocker.hoopPosition = wire.Variable<glm::vec3>("hoopPosition");
+  blocker.gameState = wire.Variable<std::string>("gameState");
 }
 
 }  // namespace hoopcraft

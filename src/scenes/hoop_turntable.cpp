@@ -66,7 +66,9 @@ void HoopTurntable::AddTurning(platform::Engine& engine, GameObject& court,
   blocker.duration = turning.duration;
   blocker.waitAfterFirstAnimation = turning.waitAfterFirstAnimation;
   blocker.singleAnimation = turning.singleAnimation;
-  blocker.isVibrationEnabled = AssetWiring(engine.Assets()).Variable<bool>("isVibrationEnabled");
+  const AssetWiring wire(engine.Assets());
+  blocker.isVibrationEnabled = wire.Variable<bool>("isVibrationEnabled");
+  blocker.gameState = wire.Variable<std::string>("gameState");
   auto& sound = turntable->AddComponent<platform::AudioSource>(
       &engine.Assets().Get<platform::AudioClip>(GameSounds::HoopHit));
   sound.playOnAwake = false;

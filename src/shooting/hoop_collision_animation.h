@@ -14,7 +14,8 @@ namespace hoopcraft {
 //
 // The object that last started a wobble is remembered once for the whole run, by every
 // instance together: a ball that bounces from the rim to the board and back wobbles the hoop
-// once, and the next ball thrown starts a fresh wobble from rest.
+// once, and the next ball thrown starts a fresh wobble from rest. A level made ready ("Init")
+// forgets it.
 class HoopCollisionAnimation : public platform::ComponentOf<HoopCollisionAnimation> {
  public:
   static constexpr float kDuration = 1;

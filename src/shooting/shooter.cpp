@@ -45,7 +45,12 @@ glm::vec3 Horizontal(const glm::vec3& v) {
 
 // ---- Life ----------------------------------------------------------------------------------
 
+void Shooter::OnLoad() {
+  _firstShootingPosition = shootingPosition;
+}
+
 void Shooter::OnActivate() {
+  ReturnToFirstPlace();
   onGameStateChanged->Register(this, &Shooter::HandleOnGameStateChanged);
   onGestureEnd->Register(this, &Shooter::HandleOnGestureEnd);
   onScoredTheShot->Register(this, &Shooter::HandleOnScoredTheShot);
@@ -180,6 +185,22 @@ void Shooter::SpawnBall() {
   CalculateRequiredShootingPercentage();
 }
 
+void Shooter::ReturnToFirstPlace() {
+  shootingPosition = _firstShootingPosition;
+  shooterPosition->SetValue(shootingPosition);
+}
+
+void Shooter::PutAwayEveryBall() {
+  PutAwayWaitingBall();
+  std::vector<platform::ObjectRef> copies = _retiredBalls;
+  if (_ballPool) copies.insert(copies.end(), _ballPool->Pool().begin(), _ballPool->Pool().end());
+  for (const platform::ObjectRef& ref : copies) {
+    if (platform::GameObject* copy = ref.Get(); copy != nullptr && copy->ActiveSelf()) {
+      copy->SetActive(false);
+    }
+  }
+}
+
 void Shooter::PutAwayWaitingBall() {
   if (!_isBallSpawned) return;
   _isBallSpawned = false;
@@ -255,6 +276,10 @@ void Shooter::HandleOnGameStateChanged(const std::string& state) {
       state == GameState::Init) {
     _waitTimerSubscriber.Dispose();
     PutAwayWaitingBall();
+  }
+  if (state == GameState::Init) {
+    PutAwayEveryBall();
+    ReturnToFirstPlace();
   }
   if (state == GameState::GameStarted && _previousGameState != GameState::Paused) {
     MakeBallPool();

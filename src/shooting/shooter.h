@@ -86,6 +86,7 @@ class Shooter : public platform::ComponentOf<Shooter> {
   // The change channel of `gameState`.
   platform::EventChannel<std::string>* onGameStateChanged = nullptr;
 
+  void OnLoad() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void OnDestroy() override;
@@ -130,6 +131,10 @@ class Shooter : public platform::ComponentOf<Shooter> {
  private:
   void MakeBallPool();
   void PutAwayWaitingBall();
+  // A level starts from the court's first shooting place, with no ball of an earlier level
+  // still on the court, whatever was played before it.
+  void ReturnToFirstPlace();
+  void PutAwayEveryBall();
   void GiveNetsTheNewestBalls();
   bool InPlay() const;
 
@@ -143,6 +148,7 @@ class Shooter : public platform::ComponentOf<Shooter> {
   glm::vec3 _targetPositionWithVerticalOffset{0};
   glm::vec3 _targetPositionWithVerticalAndHorizontalOffset{0};
   glm::vec3 _targetPositionWithOffset{0};
+  glm::vec3 _firstShootingPosition{0};
   float _cameraShakeDuration = 1;
   bool _isBallSpawned = false;
 };

@@ -161,6 +161,9 @@ void ShooterV3::HandleGameStateChanged(const std::string& state) {
     // player away from the first position.
     CancelPositionChange();
     _spawnTimer.Dispose();
+    PutAwayEveryObject();
+    // Each level's sweep rises from the bottom of the meter, wherever the last one stopped.
+    power->SetValue(0);
     _shootingPositionIndex = 0;
     CalculateCameraPosition();
     MoveCameraAtOnce();
@@ -334,6 +337,20 @@ void ShooterV3::SpawnBall() {
   _isObjectSpawned = true;
   if (shooterPosition != nullptr) shooterPosition->SetValue(ShootingPosition());
   if (hoopPosition != nullptr) hoopPosition->SetValue(TargetPoint());
+}
+
+void ShooterV3::PutAwayEveryObject() {
+  PutAwayWaitingObject();
+  const platform::GameObject* original = _poolTemplate.Get();
+  if (!_shootingObjectPool || original == nullptr) return;
+  // Each copy waits turned as a fresh one would, not as its last flight left it.
+  const glm::quat rest = original->GetTransform().Rotation();
+  for (const platform::ObjectRef& ref : _shootingObjectPool->Pool()) {
+    platform::GameObject* copy = ref.Get();
+    if (copy == nullptr) continue;
+    if (copy->ActiveSelf()) copy->SetActive(false);
+    copy->GetTransform().SetRotation(rest);
+  }
 }
 
 void ShooterV3::PutAwayWaitingObject() {

@@ -159,6 +159,9 @@ class ShooterV3 : public platform::ComponentOf<ShooterV3> {
   void RestoreShootingObject();
   void BuildPool();
   void RefreshPool();
+  // A level starts with no object of an earlier one still on the court, whatever was played
+  // before it.
+  void PutAwayEveryObject();
   void PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime);
   void StartPositionChange();
   void ChangePosition();

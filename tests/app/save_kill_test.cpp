@@ -95,6 +95,7 @@ Saved ReadStore(const std::filesystem::path& file, std::vector<std::string>& com
   options.levels = 1'000'000;
   options.thinkSeconds = 0.05;
   options.keepThrows = false;
+  options.seed = seed;
   Bot bot(game.GetEngine(), options, [out](const std::string& line) {
     const std::string text = line + "\n";
     if (::write(out, text.data(), text.size()) < 0) _exit(3);

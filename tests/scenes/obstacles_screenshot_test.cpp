@@ -94,12 +94,18 @@ TEST_F(ObstaclesScreenshotTest, TheDefenderLeapsInTheLineOfTheBallInHisCourtsJer
       std::abs(after.r - before.r) + std::abs(after.g - before.g) + std::abs(after.b - before.b),
       60)
       << "he has left his waiting place";
-  // On the line from the ball to the hoop, he hides the waiting ball from the camera.
-  const GameObject* ball = Shooter::Active(world->engine)->LastPlacedBall();
-  const glm::vec2 ballOnScreen = ScreenOf(ball->GetTransform().Position());
-  EXPECT_TRUE(Like(Shoot("defender-hides-the-ball.png").At(ballOnScreen),
-                   content.courts[1].look.ball, 120) == false)
-      << "the ball is behind him";
+  // On the ground, on the line from the waiting ball to the hoop, short of his offset from the
+  // ball by as much as the hoop is higher than him.
+  const glm::vec3 from =
+      Shooter::Active(world->engine)->LastPlacedBall()->GetTransform().Position();
+  const glm::vec2 ballOnGround(from.x, from.z);
+  const glm::vec2 toHoop =
+      glm::vec2(content.courts[1].hoop.position.x, content.courts[1].hoop.position.z) -
+      ballOnGround;
+  const glm::vec2 offset = glm::vec2(leaping.x, leaping.z) - ballOnGround;
+  EXPECT_LE(glm::length(offset), defender->offsetFromShooter + 0.01f);
+  EXPECT_GT(glm::length(offset), defender->offsetFromShooter / 2);
+  EXPECT_NEAR(glm::dot(glm::normalize(offset), glm::normalize(toHoop)), 1.0f, 1e-3f);
 }
 
 TEST_F(ObstaclesScreenshotTest, TheTurnedHoopShowsTheBackOfItsBoardInFrontOfTheRing) {

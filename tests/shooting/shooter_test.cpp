@@ -364,29 +364,38 @@ TEST_F(ShooterPlayTest, AResultHeardAfterTheLevelHasEndedPlacesNoBall) {
   EXPECT_EQ(game.FramesUntilNextBall(2), std::nullopt);
 }
 
-TEST_F(ShooterPlayTest, APoolLeftBehindByANewLevelIsDestroyedOnceItsBallsAreBack) {
+TEST_F(ShooterPlayTest, ANewLevelStartsWithNoBallOfTheLastOneOnTheCourtAndDropsItsPool) {
   game.Start();
   game.Swipe({0, game.Required()});
-  platform::GameObject* flying = game.shooter->LastPlacedBall();
+  const platform::ObjectRef flying = game.shooter->LastPlacedBall()->Ref();
   const std::vector<platform::ObjectRef> first = game.shooter->BallPool()->Pool();
   game.State().SetValue(GameState::GameComplete);
+  EXPECT_TRUE(flying->ActiveInHierarchy()) << "the level's end leaves it flying";
   game.State().SetValue(GameState::Init);
+  EXPECT_FALSE(flying->ActiveInHierarchy()) << "the next level's start puts it away";
   game.State().SetValue(GameState::GameStarted);
   game.runner.Step();
   int alive = 0;
   for (const platform::ObjectRef& copy : first) alive += copy ? 1 : 0;
-  EXPECT_EQ(alive, 1) << "only the ball in flight stays";
-  EXPECT_TRUE(flying->ActiveInHierarchy());
+  EXPECT_EQ(alive, 0) << "the old pool goes";
+  EXPECT_EQ(game.ActiveBalls().size(), 1u) << "the new level's waiting ball alone";
+}
 
-  flying->SetActive(false);
-  game.State().SetValue(GameState::GameComplete);
-  game.State().SetValue(GameState::Init);
-  game.State().SetValue(GameState::GameStarted);
-  game.runner.Step();
-  alive = 0;
-  for (const platform::ObjectRef& copy : first) alive += copy ? 1 : 0;
-  EXPECT_EQ(alive, 0);
-  EXPECT_EQ(game.ActiveBalls().size(), 1u);
+TEST_F(ShooterPlayTest, EveryLevelsFirstBallIsAtTheCourtsFirstPlaceWhateverCameBefore) {
+  const glm::vec3 firstPlace = game.shooter->shootingPosition;
+  game.Start();
+  EXPECT_EQ(game.Var<glm::vec3>("shooterPosition").Value(), firstPlace);
+  game.Swipe({0, game.Required()});
+  game.Result("onMissedTheShot");
+  ASSERT_TRUE(game.FramesUntilNextBall().has_value());
+  ASSERT_NE(game.shooter->shootingPosition, firstPlace) << "the second ball is elsewhere";
+  for (const std::string& end : {GameState::GameOver, GameState::GameComplete}) {
+    game.State().SetValue(end);
+    game.State().SetValue(GameState::Init);
+    EXPECT_EQ(game.Var<glm::vec3>("shooterPosition").Value(), firstPlace) << end;
+    game.State().SetValue(GameState::GameStarted);
+    EXPECT_EQ(game.shooter->LastPlacedBall()->GetTransform().Position(), firstPlace) << end;
+  }
 }
 
 TEST_F(ShooterPlayTest, AnInactiveShooterHearsNothingAndLeavesNoBallHanging) {

@@ -124,6 +124,7 @@ void Engine::Birth(GameObject& object) {
 }
 
 void Engine::SyncActivation(GameObject& root) {
+  ++_treeVersion;
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   for (GameObject* object : subtree) {
@@ -173,6 +174,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::DestroyTree(GameObject& object) {
+  ++_treeVersion;
   object._destroyed = true;
   std::vector<GameObject*> children;
   for (const auto& child : object._children) children.push_back(child.get());
@@ -216,10 +218,12 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
   }
   if (!taken) throw std::logic_error("object '" + object._name + "' is not in the scene tree");
   object._parent = nullptr;
+  ++_treeVersion;
   return taken;
 }
 
 void Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+  ++_treeVersion;
   object->_parent = parent;
   if (parent != nullptr) {
     object->_survivesSceneLoads = false;
@@ -342,6 +346,7 @@ void Engine::ActivateBackgroundScene() {
     root->_parent = nullptr;
     _roots.push_back(std::move(root));
   }
+  ++_treeVersion;
   load->_roots.clear();
   for (const ObjectRef& ref : load->_births) _pendingBirths.push_back(ref);
   load->_done = true;
@@ -367,6 +372,7 @@ void Engine::ProcessSceneRequests() {
 void Engine::StepFrame(float unscaledSeconds) {
   _inFrame = true;
   _time.BeginFrame(unscaledSeconds);
+  _clock.BeginFrame();
   _timers.SetCurrentFrame(_time.FrameCount());
   _recorder.SetFrame(_time.FrameCount());
 
@@ -395,6 +401,7 @@ void Engine::RunPendingStarts() {
       Component* component = starts[i];
       if (component->_destroyed || !component->_activated || component->_started) continue;
       component->_started = true;
+      ++_treeVersion;
       component->OnStart();
     }
   }
@@ -415,21 +422,26 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& visit
 }
 
 void Engine::UpdateWalk() {
-  // Both lists keep their storage from frame to frame: a frame's walk allocates nothing.
-  _updateList.clear();
-  std::vector<GameObject*>& stack = _walkStack;
-  stack.clear();
-  for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* object = stack.back();
-    stack.pop_back();
-    if (!object->_activeSelf) continue;
-    for (const auto& component : object->_components) {
-      if (component->_activated && component->_started) _updateList.push_back(component.get());
+  // The list of what to update holds until the tree, an object's active flag or a component's
+  // life changes; most frames change none of them. The walk's stack keeps its storage from one
+  // rebuild to the next.
+  if (_updateListVersion != _treeVersion) {
+    _updateList.clear();
+    std::vector<GameObject*>& stack = _walkStack;
+    stack.clear();
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* object = stack.back();
+      stack.pop_back();
+      if (!object->_activeSelf) continue;
+      for (const auto& component : object->_components) {
+        if (component->_activated && component->_started) _updateList.push_back(component.get());
+      }
+      for (auto it = object->_children.rbegin(); it != object->_children.rend(); ++it) {
+        stack.push_back(it->get());
+      }
     }
-    for (auto it = object->_children.rbegin(); it != object->_children.rend(); ++it) {
-      stack.push_back(it->get());
-    }
+    _updateListVersion = _treeVersion;
   }
   const uint64_t walkStamp = _activationStamp;
   for (Component* component : _updateList) {

@@ -90,6 +90,8 @@ class Engine {
   Clock& LocalClock() { return _clock; }
   Logger& Log() { return _logger; }
   Recorder& Events() { return _recorder; }
+  // Stamps the transforms' changes in the order they happen (Transform::WorldStamp).
+  uint64_t NextTransformStamp() { return ++_transformStamps; }
 
   template <class S>
   S* Service() const {
@@ -185,10 +187,14 @@ class Engine {
   std::vector<ObjectRef>* _birthTarget = &_pendingBirths;
   std::vector<Component*> _pendingStarts;
   std::vector<Component*> _updateList;
+  // Counts the changes that can change what the update walk visits (UpdateWalk).
+  uint64_t _treeVersion = 1;
+  uint64_t _updateListVersion = 0;
   std::vector<GameObject*> _walkStack;
   std::vector<ObjectRef> _deferredDestroys;
   std::vector<std::unique_ptr<GameObject>> _graveyard;
   uint64_t _activationStamp = 0;
+  uint64_t _transformStamps = 0;
 
   std::vector<std::pair<std::string, std::vector<SceneStep>>> _scenes;
   std::string _activeScene;

@@ -9,7 +9,8 @@ namespace hoopcraft::platform {
 
 InputLink::InputLink(Engine& engine, Window* window) {
   if (window) {
-    _events = window->Events().Observe([&engine](const SDL_Event& event) {
+    _events = window->Events().Observe([this, &engine](const SDL_Event& event) {
+      if (!_forwarding) return;
       if (Pointer* pointer = engine.Service<Pointer>()) pointer->HandleSdlEvent(event);
       if (Keyboard* keyboard = engine.Service<Keyboard>()) keyboard->HandleSdlEvent(event);
     });

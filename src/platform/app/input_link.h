@@ -16,7 +16,12 @@ class InputLink : public EngineService {
   // `window` may be nullptr (headless).
   InputLink(Engine& engine, Window* window);
 
+  // Whether the window's events reach the pointer and the keyboard (on by default). A recording
+  // played back in the window turns it off: the recording alone drives the game.
+  void SetForwarding(bool forwarding) { _forwarding = forwarding; }
+
  private:
+  bool _forwarding = true;
   Subscription _events;
   Subscription _frame;
 };

@@ -59,7 +59,9 @@ WindowPlacement::Frame FrameOf(SDL_Window* window) {
 }  // namespace
 
 Window::Window(Engine& engine, const WindowOptions& options)
-    : _engine(engine), _rememberPlacement(options.rememberPlacement) {
+    : _engine(engine),
+      _rememberPlacement(options.rememberPlacement),
+      _playerSized(options.playerSized) {
   OpenSdl(options);
   const WindowPlacement placement = ChoosePlacement(options, {});
   const bool made = CreateWithContext(options, placement, options.msaaSamples) ||
@@ -142,7 +144,7 @@ bool Window::CreateWithContext(const WindowOptions& options, const WindowPlaceme
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.resizable && options.playerSized) flags |= SDL_WINDOW_RESIZABLE;
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   _window = SDL_CreateWindow(options.title.c_str(), placement.position.x, placement.position.y,
                              placement.size.x, placement.size.y, flags);
@@ -287,7 +289,7 @@ void Window::UpdateBackground() {
   _paused = paused;
   _engine.Log().Info("{}",
                      paused ? "the game went to the background" : "the game is in front again");
-  _engine.SendAppPause(paused);
+  if (_reportsBackground) _engine.SendAppPause(paused);
 }
 
 void Window::HandleWindowEvent(const SDL_Event& event) {
@@ -326,7 +328,7 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
 }
 
 void Window::HandleKey(const SDL_Event& event) {
-  if (event.key.repeat != 0) return;
+  if (event.key.repeat != 0 || !_playerSized) return;
   const SDL_Keycode key = event.key.keysym.sym;
   const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {

@@ -37,6 +37,9 @@ struct WindowOptions {
   // window opens without it when the driver refuses.
   int msaaSamples = 4;
   int swapInterval = 0;
+  // Off: F11 and Alt+Enter do nothing and the player cannot resize the window (a recording
+  // played back keeps the size it was made at).
+  bool playerSized = true;
   // Whether the player's size, place and fullscreen are remembered in the preference store and
   // used again at the next start (a desktop window). A browser's canvas takes the page's size.
   bool rememberPlacement = true;
@@ -87,6 +90,9 @@ class Window : public EngineService {
   void SetFullscreen(bool fullscreen);
   // Minimised, hidden, without the focus or sent to the background: the game is paused.
   bool InBackground() const { return _paused; }
+  // Whether going to the background and back reaches the engine (SendAppPause); on by default.
+  // A recording played back turns it off: it brings its own pauses.
+  void SetReportsBackground(bool reports) { _reportsBackground = reports; }
   // The windowed place and size (kept while fullscreen) and whether it is fullscreen.
   WindowPlacement Placement() const;
   // The client area's smallest size.
@@ -129,6 +135,8 @@ class Window : public EngineService {
   bool _rememberPlacement = true;
   Background _background;
   bool _paused = false;
+  bool _reportsBackground = true;
+  bool _playerSized = true;
   // The windowed place and size, as last seen while windowed.
   WindowPlacement _windowed;
   // SDL ticks of the last change not yet saved.

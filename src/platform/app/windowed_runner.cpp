@@ -3,24 +3,39 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/app/runner.h"
 #include "platform/app/window.h"
 
 namespace hoopcraft::platform {
 
 void WindowedRunner::Step() {
-  const Clock::time_point start = Clock::now();
-  const int target = _engine.Time().TargetFrameRate();
-  double seconds = target > 0 ? 1.0 / target : 1.0 / 60;
-  if (_started) seconds = std::chrono::duration<double>(start - _lastStart).count();
-  _started = true;
-  _lastStart = start;
-  RunFrame(seconds);
-  if (target > 0) {
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(1.0 / target)));
-  }
+  _window.PumpEvents();
+  _engine.StepFrame(Runner::kFrameSeconds);
+  Pace();
 }
 
+void WindowedRunner::Idle() {
+  _window.PumpEvents();
+  Pace();
+}
+
+void WindowedRunner::Pace() {
+  const int target = _engine.Time().TargetFrameRate();
+  if (target <= 0) return;
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+  const Clock::time_point now = Clock::now();
+  if (!_started || now - _next > 4 * frame) {
+    // The first frame, or a stall (a dragged window, a slow machine): the pace starts again
+    // from here rather than hurrying to catch up.
+    _started = true;
+    _next = now;
+  }
+  _next += frame;
+  std::this_thread::sleep_until(_next);
+}
+
+// The browser's frames are as long as the host made them: it paces them itself.
 void WindowedRunner::RunFrame(double seconds) {
   _window.PumpEvents();
   _engine.StepFrame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace hoopcraft::platform {
 namespace {
@@ -23,6 +22,8 @@ std::optional<Key> KeyOf(const SDL_Keysym& symbol) {
       return Key::Tab;
     case SDLK_p:
       return Key::P;
+    case SDLK_RIGHT:
+      return Key::Right;
     default:
       return std::nullopt;
   }
@@ -44,11 +45,15 @@ void Keyboard::BeginFrame() {
   _queued.clear();
 }
 
-void Keyboard::HandleSdlEvent(const SDL_Event& event) {
-  if (event.type != SDL_KEYDOWN) return;
+std::optional<KeyPress> Keyboard::PressOf(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return std::nullopt;
   const std::optional<Key> key = KeyOf(event.key.keysym);
-  if (!key) return;
-  _queued.push_back({*key, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
+  if (!key) return std::nullopt;
+  return KeyPress{*key, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0};
+}
+
+void Keyboard::HandleSdlEvent(const SDL_Event& event) {
+  if (const std::optional<KeyPress> press = PressOf(event)) _queued.push_back(*press);
 }
 
 void Keyboard::ScriptPress(Key key, bool shift) {

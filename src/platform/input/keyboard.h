@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/app/engine.h"
@@ -9,14 +10,15 @@ union SDL_Event;
 namespace hoopcraft::platform {
 
 // The keys the game listens to. Escape is also a phone's back key; Enter is Return or the
-// keypad's Enter.
-enum class Key { Escape, Enter, Space, Tab, P };
+// keypad's Enter. The right arrow steps a replay shown in the window, frame by frame.
+enum class Key { Escape, Enter, Space, Tab, P, Right };
 
 struct KeyPress {
   Key key = Key::Escape;
   bool shift = false;
   // The key was held long enough for the system to repeat it.
   bool repeat = false;
+  bool operator==(const KeyPress&) const = default;
 };
 
 // The desktop keys as the game sees them during one frame (an engine service): the presses
@@ -38,6 +40,12 @@ class Keyboard : public EngineService {
 
   void HandleSdlEvent(const SDL_Event& event);
   void ScriptPress(Key key, bool shift = false);
+  // Playback of a recording: this frame's presses, in place of what arrived (called in the
+  // frame's Input phase, after the keyboard has settled it).
+  void PlayFrame(std::vector<KeyPress> presses) { _frame = std::move(presses); }
+
+  // The press an SDL event is, if it is a key down of one of the game's keys.
+  static std::optional<KeyPress> PressOf(const SDL_Event& event);
 
  private:
   void BeginFrame();

@@ -83,6 +83,26 @@ void Pointer::ScriptRelease() {
   SetSourceDown(Source::Script, false, _latestPosition);
 }
 
+void Pointer::PlayFrame(bool held, const glm::vec2& pixels) {
+  _wentDown = held && !_held;
+  _wentUp = !held && _held;
+  _held = held;
+  _position = pixels;
+  _latestPosition = pixels;
+}
+
+void Pointer::Restore(bool held, const glm::vec2& pixels) {
+  _queue.clear();
+  _mouseDown = false;
+  _fingerDown = false;
+  _scriptDown = held;
+  _wentDown = false;
+  _wentUp = false;
+  _held = held;
+  _position = pixels;
+  _latestPosition = pixels;
+}
+
 void Pointer::HandleFinger(const SDL_Event& event) {
   const glm::vec2 at = glm::vec2(event.tfinger.x, event.tfinger.y) * _screenSize;
   const auto finger = static_cast<int64_t>(event.tfinger.fingerId);

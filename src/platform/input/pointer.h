@@ -28,6 +28,9 @@ namespace hoopcraft::platform {
 // Sources, which may be mixed: SDL events forwarded by the window's event pump (HandleSdlEvent,
 // before the frame), and a scripted source for tests, automation and the bot (Script*), whose
 // calls take effect from the next frame.
+//
+// A recording played back sets each frame's state itself (PlayFrame, in the frame's Input
+// phase after the pointer has settled it), with no other source at work.
 class Pointer : public EngineService {
  public:
   explicit Pointer(Engine& engine);
@@ -60,6 +63,12 @@ class Pointer : public EngineService {
   void ScriptPress(const glm::vec2& pixels);
   void ScriptMove(const glm::vec2& pixels);
   void ScriptRelease();
+
+  // Playback of a recording. PlayFrame sets this frame's state from whether the button is held
+  // and where the pointer is: it went down or up when `held` differs from the last frame's.
+  // Restore puts the pointer where a recording starts, held or not, without an edge.
+  void PlayFrame(bool held, const glm::vec2& pixels);
+  void Restore(bool held, const glm::vec2& pixels);
 
  private:
   enum class Source { Mouse, Finger, Script };

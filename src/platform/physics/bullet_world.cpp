@@ -25,6 +25,10 @@ constexpr int kStaticMask = kDynamicGroup;
 // contact for it, so that a body resting on another does not flicker.
 constexpr float kTouchDistance = 0.001f;
 
+// A collider moved by hand (a turning hoop, a jumping defender) has Bullet follow its bounds
+// until it has been still for this many frames.
+constexpr int kRestingSyncs = 30;
+
 // Box margins eat into the corners of small boxes; Bullet's default is 4 cm.
 constexpr float kBoxMargin = 0.01f;
 
@@ -75,6 +79,15 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   // are Bullet's process-wide hooks; every world sets the same pure functions.
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   gCalculateCombinedFrictionCallback = &AverageFriction;
+  MakeBulletWorld();
+}
+
+void BulletWorld::MakeBulletWorld() {
+  _world.reset();
+  _solver.reset();
+  _broadphase.reset();
+  _dispatcher.reset();
+  _configuration.reset();
   // Bullet's default pools hold 4,096 contacts and as many pair algorithms, 3.6 MB up front; a
   // court has a few dozen at most, and a full pool only falls back to the heap.
   btDefaultCollisionConstructionInfo pools;
@@ -90,6 +103,46 @@ BulletWorld::BulletWorld(float substep, int maxSubstepsPerFrame)
   // Bullet turns shallow penetrations (under 4 cm) into velocity, which makes a dead ball
   // landing at speed hop up by a metre a second; corrected by position only, it just lands.
   _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // Pairs and contacts are worked through in the order of their objects' Bullet ids (the order
+  // they joined the world) rather than the order the broadphase's tree finds them in, which
+  // depends on where the heap put its nodes: the same scene steps the same in every process.
+  _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  // Only what moves has its bounds worked out again each substep (see BuildStandalone).
+  _world->setForceUpdateAllAabbs(false);
+}
+
+void BulletWorld::Restart(const std::function<uint64_t(const GameObject&)>& rank) {
+  if (_stepping) throw std::logic_error("physics: the world was restarted from inside a report");
+  for (auto& entry : _entries) {
+    CaptureVelocities(*entry);
+    RemoveFromBullet(*entry);
+    entry->dirty = true;
+  }
+  MakeBulletWorld();
+  std::stable_sort(_entries.begin(), _entries.end(), [&rank](const auto& a, const auto& b) {
+    return rank(*a->object) < rank(*b->object);
+  });
+  // The colliders are numbered again in the new order, and pairs in touch keep touching.
+  std::unordered_map<uint64_t, uint64_t> renumbered;
+  std::unordered_map<uint64_t, std::unique_ptr<ColliderState>> colliders;
+  uint64_t next = 1;
+  for (auto& entry : _entries) {
+    for (ColliderState* state : entry->colliders) {
+      const uint64_t order = next++;
+      renumbered[state->proxy.order] = order;
+      colliders[order] = std::move(_colliders.at(state->proxy.order));
+      state->proxy.order = order;
+    }
+  }
+  _colliders = std::move(colliders);
+  _nextOrder = next;
+  for (PairKey& key : _touching) {
+    const uint64_t first = renumbered.at(key.first);
+    const uint64_t second = renumbered.at(key.second);
+    key = {std::min(first, second), std::max(first, second)};
+  }
+  std::sort(_touching.begin(), _touching.end());
+  _accumulator = 0;
 }
 
 BulletWorld::~BulletWorld() {
@@ -219,21 +272,26 @@ btRigidBody* BulletWorld::LiveBody(const ObjectEntry* entry) {
 
 void BulletWorld::SyncAll() {
   // Rebuilding may not add or drop entries, so the walk is safe.
-  for (auto& entry : _entries) Sync(*entry);
-  for (ClothNet* net : _nets) net->FollowRim();
+  for (auto& entry : _entries) Rouse(*entry, Sync(*entry));
+  if (_netsSimulated) {
+    for (ClothNet* net : _nets) net->FollowRim();
+  }
 }
 
-void BulletWorld::Sync(ObjectEntry& entry) {
+bool BulletWorld::Sync(ObjectEntry& entry) {
   if (entry.dirty) {
     Rebuild(entry);
-    return;
+    return false;
   }
+  const uint64_t stamp = entry.object->GetTransform().WorldStamp();
+  if (stamp == entry.poseStamp) return false;
+  entry.poseStamp = stamp;
   const Pose now = ReadPose(*entry.object);
-  if (now == entry.pose) return;
+  if (now == entry.pose) return false;
   if (now.scale != entry.pose.scale) {
     Changed(entry);
     Rebuild(entry);
-    return;
+    return false;
   }
   entry.pose = now;
   const btTransform pose = PoseToBullet(now);
@@ -244,12 +302,31 @@ void BulletWorld::Sync(ObjectEntry& entry) {
     entry.rigid->activate(true);
   }
   MoveStandalones(entry, pose);
+  return true;
 }
 
 void BulletWorld::MoveStandalones(ObjectEntry& entry, const btTransform& pose) {
   for (Standalone& standalone : entry.standalones) {
     const btTransform offset(btQuaternion::getIdentity(), standalone.offset);
     standalone.object->setWorldTransform(pose * offset);
+  }
+}
+
+void BulletWorld::Rouse(ObjectEntry& entry, bool moved) {
+  if (entry.body != nullptr) return;
+  if (moved) {
+    entry.stillSyncs = 0;
+    if (entry.roused) return;
+    entry.roused = true;
+    for (Standalone& standalone : entry.standalones) {
+      standalone.object->setActivationState(ACTIVE_TAG);
+    }
+    return;
+  }
+  if (!entry.roused || ++entry.stillSyncs < kRestingSyncs) return;
+  entry.roused = false;
+  for (Standalone& standalone : entry.standalones) {
+    standalone.object->setActivationState(ISLAND_SLEEPING);
   }
 }
 
@@ -267,6 +344,7 @@ void BulletWorld::RemoveFromBullet(ObjectEntry& entry) {
 
 void BulletWorld::Rebuild(ObjectEntry& entry) {
   RemoveFromBullet(entry);
+  entry.poseStamp = entry.object->GetTransform().WorldStamp();
   entry.pose = ReadPose(*entry.object);
   // Kept lists: a ball switched between kinematic and dynamic is rebuilt at every throw.
   std::vector<ColliderState*>& solid = _solidScratch;
@@ -347,6 +425,10 @@ void BulletWorld::BuildStandalone(ObjectEntry& entry, ColliderState& state) {
   const bool followsDynamic = onBody && !entry.body->_kinematic;
   _world->addCollisionObject(&object, followsDynamic ? kDynamicGroup : kStaticGroup,
                              followsDynamic ? kDynamicMask : kStaticMask);
+  // Colliders without a body rest, as Bullet's own static bodies do: their bounds are not worked
+  // out again at every substep, only while they move (Rouse).
+  if (!onBody) object.setActivationState(ISLAND_SLEEPING);
+  entry.roused = false;
   entry.standalones.push_back(std::move(standalone));
 }
 
@@ -372,12 +454,28 @@ void BulletWorld::Advance(float seconds) {
   _stepping = false;
 }
 
+bool BulletWorld::AnyDynamicBody() const {
+  const btAlignedObjectArray<btRigidBody*>& bodies = _world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    if (!bodies[i]->isKinematicObject()) return true;
+  }
+  return false;
+}
+
 void BulletWorld::StepOnce(float frameDone) {
+  // Without a body that gravity and contacts move, a substep changes nothing that shows: no
+  // pair of the static and kinematic colliders that are left is ever put in touch.
+  if (_skipIdleSubsteps && !AnyDynamicBody()) {
+    ++_substepCount;
+    return;
+  }
   ApplyPendingTorques();
   _world->stepSimulation(_substep, 0, _substep);
   ++_substepCount;
   WriteBack();
-  for (ClothNet* net : _nets) net->Simulate(_substep, _gravity, frameDone);
+  if (_netsSimulated) {
+    for (ClothNet* net : _nets) net->Simulate(_substep, _gravity, frameDone);
+  }
   CollectEnters();
   if (_enters.empty()) return;
   DeliverEnters();
@@ -408,6 +506,7 @@ void BulletWorld::WriteBack() {
     // Kept as read back, so that rounding in a parent's frame is not taken for a teleport.
     entry->pose.position = transform.Position();
     entry->pose.rotation = transform.Rotation();
+    entry->poseStamp = transform.WorldStamp();
     MoveStandalones(*entry, pose);
   }
 }

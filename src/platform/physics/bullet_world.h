@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -71,8 +72,11 @@ struct ObjectEntry {
   GameObject* object = nullptr;
   RigidBody* body = nullptr;
   std::vector<ColliderState*> colliders;
-  bool dirty = true;  // to be rebuilt before the next substep
-  Pose pose;          // the world pose last taken from, or written to, the transform
+  bool dirty = true;       // to be rebuilt before the next substep
+  Pose pose;               // the world pose last taken from, or written to, the transform
+  uint64_t poseStamp = 0;  // the transform's world stamp when `pose` was taken
+  bool roused = false;     // colliders without a body: moving, their bounds followed
+  int stillSyncs = 0;      // ... and how long since they last moved
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's; a compound's parts last
   std::unique_ptr<btRigidBody> rigid;
   std::vector<Standalone> standalones;
@@ -90,6 +94,13 @@ class BulletWorld {
   float Substep() const { return _substep; }
   int64_t SubstepCount() const { return _substepCount; }
   void Advance(float seconds);
+  // Builds Bullet's side again from nothing, as a new world would hold the same scene: the
+  // objects join in the order `rank` gives them (lowest first), their colliders are numbered
+  // again in that order, and the time left over from the last frame is dropped. Bodies keep
+  // their places and velocities, and pairs in touch stay in touch.
+  void Restart(const std::function<uint64_t(const GameObject&)>& rank);
+  void SetNetsSimulated(bool simulated) { _netsSimulated = simulated; }
+  void SetIdleSubstepsSkipped(bool skipped) { _skipIdleSubsteps = skipped; }
 
   void Attach(RigidBody& body);
   void Detach(RigidBody& body);
@@ -112,19 +123,24 @@ class BulletWorld {
     auto operator<=>(const PairKey&) const = default;
   };
 
+  void MakeBulletWorld();
   ObjectEntry& EntryFor(GameObject& object);
   void DropIfEmpty(ObjectEntry& entry);
   void ForgetPairsOf(uint64_t order);
   void CaptureVelocities(ObjectEntry& entry);
 
   void SyncAll();
-  void Sync(ObjectEntry& entry);
+  // True when the entry moved (by hand) since the last look.
+  bool Sync(ObjectEntry& entry);
+  // A body-less entry that moves has Bullet follow its bounds; still for a while, it rests.
+  void Rouse(ObjectEntry& entry, bool moved);
   void Rebuild(ObjectEntry& entry);
   void RemoveFromBullet(ObjectEntry& entry);
   void BuildBody(ObjectEntry& entry, const std::vector<ColliderState*>& solid);
   void BuildStandalone(ObjectEntry& entry, ColliderState& state);
   void MoveStandalones(ObjectEntry& entry, const btTransform& pose);
 
+  bool AnyDynamicBody() const;
   // `frameDone`: the part of this frame's time done once the substep has run.
   void StepOnce(float frameDone);
   void ApplyPendingTorques();
@@ -140,6 +156,8 @@ class BulletWorld {
   int64_t _substepCount = 0;
   glm::vec3 _gravity{0, -9.81f, 0};
   bool _stepping = false;
+  bool _netsSimulated = true;
+  bool _skipIdleSubsteps = false;
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
   std::unique_ptr<btCollisionDispatcher> _dispatcher;

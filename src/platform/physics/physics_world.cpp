@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <unordered_map>
+
 #include "platform/physics/bullet_world.h"
 
 namespace hoopcraft::platform {
@@ -12,6 +14,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine, Settings settings) {
   PhysicsWorld& world = engine.SetService(std::make_unique<PhysicsWorld>(settings));
+  world._engine = &engine;
   world._phaseSubscription = engine.Phase(FramePhase::Physics).Observe([&world, &engine] {
     world.Advance(engine.Time().DeltaTime());
   });
@@ -36,6 +39,34 @@ void PhysicsWorld::Advance(float seconds) {
 
 int64_t PhysicsWorld::SubstepCount() const {
   return _bullet->SubstepCount();
+}
+
+namespace {
+
+void RankTree(const GameObject& object, std::unordered_map<const GameObject*, uint64_t>& ranks) {
+  ranks.emplace(&object, ranks.size());
+  for (const auto& child : object.Children()) RankTree(*child, ranks);
+}
+
+}  // namespace
+
+void PhysicsWorld::SetNetsSimulated(bool simulated) {
+  _bullet->SetNetsSimulated(simulated);
+}
+
+void PhysicsWorld::SetIdleSubstepsSkipped(bool skipped) {
+  _bullet->SetIdleSubstepsSkipped(skipped);
+}
+
+void PhysicsWorld::Restart() {
+  std::unordered_map<const GameObject*, uint64_t> ranks;
+  if (_engine != nullptr) {
+    for (const auto& root : _engine->Roots()) RankTree(*root, ranks);
+  }
+  _bullet->Restart([&ranks](const GameObject& object) {
+    const auto found = ranks.find(&object);
+    return found != ranks.end() ? found->second : UINT64_MAX;
+  });
 }
 
 }  // namespace hoopcraft::platform

@@ -64,12 +64,27 @@ class PhysicsWorld : public EngineService {
   void Advance(float seconds);
   // Substeps run since the world was made.
   int64_t SubstepCount() const;
+  // Starts Bullet's side afresh, as if the world had just been made with the scene as it is now:
+  // the objects join in the scene's tree order, and the time left over from the last frame is
+  // dropped. Bodies keep their places and velocities. What Bullet carries from one step to the
+  // next depends on every object that ever joined and left; after this the world steps exactly
+  // as a new one with the same scene would, which is what lets a level be played again from its
+  // start. Not from inside a contact report.
+  void Restart();
+  // Whether the cloth nets move (on by default). They push nothing back, so they only show:
+  // a headless run that nobody watches can leave them still, and plays the same game.
+  void SetNetsSimulated(bool simulated);
+  // Whether substeps without a dynamic body are left to Bullet (on by default) or skipped: with
+  // only static and kinematic colliders there, a substep changes nothing but Bullet's own
+  // bookkeeping, so the game plays the same either way.
+  void SetIdleSubstepsSkipped(bool skipped);
 
   // The Bullet side, for the physics components only.
   physics_detail::BulletWorld& Bullet() const { return *_bullet; }
 
  private:
   std::unique_ptr<physics_detail::BulletWorld> _bullet;
+  Engine* _engine = nullptr;
   Subscription _phaseSubscription;
 };
 

@@ -37,6 +37,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   const bool wasActive = ActiveInHierarchy();
 
   _engine->Adopt(_engine->Detach(*this), parent);
+  _transform.ParentChanged();
 
   if (keepWorldPose) {
     _transform.SetPosition(position);

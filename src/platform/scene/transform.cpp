@@ -1,8 +1,10 @@
 #include "platform/scene/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/app/engine.h"
 #include "platform/scene/game_object.h"
 
 namespace hoopcraft::platform {
@@ -44,6 +46,20 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& q) {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   _localRotation = QuatFromEulerDegrees(degrees);
+  Changed();
+}
+
+void Transform::Changed() {
+  _stamp = _owner->GetEngine().NextTransformStamp();
+}
+
+uint64_t Transform::WorldStamp() const {
+  uint64_t stamp = _stamp;
+  for (const Transform* parent = ParentTransform(); parent != nullptr;
+       parent = parent->ParentTransform()) {
+    stamp = std::max(stamp, parent->_stamp);
+  }
+  return stamp;
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -84,11 +100,13 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const glm::vec3& position) {
   const Transform* parent = ParentTransform();
   _localPosition = parent ? parent->InverseTransformPoint(position) : position;
+  Changed();
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
   const Transform* parent = ParentTransform();
   _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+  Changed();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
@@ -117,6 +135,7 @@ void Transform::CopyLocalPose(const Transform& other) {
   _localPosition = other._localPosition;
   _localRotation = other._localRotation;
   _localScale = other._localScale;
+  Changed();
 }
 
 }  // namespace hoopcraft::platform

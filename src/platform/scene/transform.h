@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,9 +20,18 @@ class Transform {
   const glm::vec3& LocalPosition() const { return _localPosition; }
   const glm::quat& LocalRotation() const { return _localRotation; }
   const glm::vec3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
-  void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
-  void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+  void SetLocalPosition(const glm::vec3& position) {
+    _localPosition = position;
+    Changed();
+  }
+  void SetLocalRotation(const glm::quat& rotation) {
+    _localRotation = glm::normalize(rotation);
+    Changed();
+  }
+  void SetLocalScale(const glm::vec3& scale) {
+    _localScale = scale;
+    Changed();
+  }
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 LocalEulerAngles() const;
 
@@ -50,13 +60,22 @@ class Transform {
   // Copies the local pose of another transform (used when objects are copied).
   void CopyLocalPose(const Transform& other);
 
+  // When the world pose last may have changed: the latest stamp of a change to this transform,
+  // to any parent's or to the chain itself (a new parent). Equal stamps mean an equal world
+  // pose, which a reader that keeps poses (the physics world) need not work out again.
+  uint64_t WorldStamp() const;
+  // The object moved to another parent.
+  void ParentChanged() { Changed(); }
+
  private:
   const Transform* ParentTransform() const;
+  void Changed();
 
   GameObject* _owner;
   glm::vec3 _localPosition{0};
   glm::quat _localRotation{1, 0, 0, 0};
   glm::vec3 _localScale{1};
+  uint64_t _stamp = 0;
 };
 
 // Degrees (x, y, z) applied in the order z, x, y about the world axes, as most editors show them.

@@ -18,6 +18,21 @@ struct PersistentStore::Impl {
   std::unique_ptr<StoreDatabase> database;
 };
 
+std::unique_ptr<PersistentStore> PersistentStore::InMemory(const StoreSnapshot& snapshot,
+                                                           Logger& log, const std::string& name) {
+  auto impl = std::make_unique<Impl>(
+      Impl{StoreDatabase::InMemory(name, log, snapshot.values, snapshot.persistent)});
+  return std::unique_ptr<PersistentStore>(new PersistentStore(std::move(impl)));
+}
+
+StoreSnapshot PersistentStore::Snapshot() const {
+  return {_impl->database->AllValues(), _impl->database->IsPersistent()};
+}
+
+void PersistentStore::Restore(const StoreSnapshot& snapshot) {
+  _impl->database->ReplaceValues(snapshot.values);
+}
+
 PersistentStore::PersistentStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 PersistentStore::~PersistentStore() = default;
 

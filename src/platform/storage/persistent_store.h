@@ -10,6 +10,7 @@
 #include "platform/app/engine.h"
 #include "platform/storage/save_batch.h"
 #include "platform/storage/store_options.h"
+#include "platform/storage/store_snapshot.h"
 #include "platform/storage/store_value_type.h"
 
 namespace hoopcraft::platform {
@@ -35,6 +36,10 @@ class PersistentStore : public EngineService {
   static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, Logger& log);
   static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file, Logger& log,
                                                const StoreOptions& options);
+  // A store in memory only that starts with the snapshot's values and plays as its original did;
+  // nothing it saves reaches a disk. `name` stands for it in log lines.
+  static std::unique_ptr<PersistentStore> InMemory(const StoreSnapshot& snapshot, Logger& log,
+                                                   const std::string& name = "save.db");
   ~PersistentStore() override;
 
   int32_t LoadInt(std::string_view key, int32_t fallback);
@@ -62,6 +67,12 @@ class PersistentStore : public EngineService {
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;
+  // Every value as it is now.
+  StoreSnapshot Snapshot() const;
+  // Every value of the snapshot in place of what it holds; only for a store made InMemory
+  // (std::logic_error otherwise).
+  void Restore(const StoreSnapshot& snapshot);
+
   // False when the store plays from memory, because its file may only be read or no file could
   // be used or created (logged): progress can't be saved.
   bool IsPersistent() const;

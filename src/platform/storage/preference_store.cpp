@@ -8,6 +8,21 @@ struct PreferenceStore::Impl {
   std::unique_ptr<StoreDatabase> database;
 };
 
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(const StoreSnapshot& snapshot,
+                                                           Logger& log, const std::string& name) {
+  auto impl = std::make_unique<Impl>(
+      Impl{StoreDatabase::InMemory(name, log, snapshot.values, snapshot.persistent)});
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+StoreSnapshot PreferenceStore::Snapshot() const {
+  return {_impl->database->AllValues(), _impl->database->IsPersistent()};
+}
+
+void PreferenceStore::Restore(const StoreSnapshot& snapshot) {
+  _impl->database->ReplaceValues(snapshot.values);
+}
+
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 PreferenceStore::~PreferenceStore() = default;
 

@@ -9,6 +9,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/storage/store_options.h"
+#include "platform/storage/store_snapshot.h"
 #include "platform/storage/store_value_type.h"
 
 namespace hoopcraft::platform {
@@ -22,6 +23,10 @@ class PreferenceStore : public EngineService {
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log);
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Logger& log,
                                                const StoreOptions& options);
+  // A store in memory only that starts with the snapshot's values and plays as its original did;
+  // nothing it saves reaches a disk. `name` stands for it in log lines.
+  static std::unique_ptr<PreferenceStore> InMemory(const StoreSnapshot& snapshot, Logger& log,
+                                                   const std::string& name = "prefs.db");
   ~PreferenceStore() override;
 
   int32_t GetInt(std::string_view key, int32_t fallback);
@@ -35,6 +40,12 @@ class PreferenceStore : public EngineService {
 
   // Where an unusable file found when opening was moved, if one was.
   const std::optional<std::filesystem::path>& SetAsidePath() const;
+  // Every value as it is now.
+  StoreSnapshot Snapshot() const;
+  // Every value of the snapshot in place of what it holds; only for a store made InMemory
+  // (std::logic_error otherwise).
+  void Restore(const StoreSnapshot& snapshot);
+
   // False when the store plays from memory: a file it may only read, or none at all (logged).
   bool IsPersistent() const;
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/storage/store_file.h"
@@ -397,6 +398,19 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const fs::path& path, Logger&
   }
   std::unique_ptr<StoreWriter> writer = WriterFor(created, path, options, log);
   return make(std::move(created.values), std::move(writer), std::move(aside));
+}
+
+std::unique_ptr<StoreDatabase> StoreDatabase::InMemory(fs::path name, Logger& log, Values values,
+                                                       bool playsAsPersistent) {
+  auto store = std::unique_ptr<StoreDatabase>(
+      new StoreDatabase(std::move(name), log, std::move(values), nullptr, std::nullopt));
+  store->_playsAsPersistent = playsAsPersistent;
+  return store;
+}
+
+void StoreDatabase::ReplaceValues(Values values) {
+  if (_writer) throw std::logic_error("store " + _file.string() + " has a file: values stay");
+  _values = std::move(values);
 }
 
 // ---- Reads ---------------------------------------------------------------------------------

@@ -44,8 +44,14 @@ class StoreDatabase {
     std::string_view text;  // String
   };
 
+  using Values = std::map<std::string, StoredValue, std::less<>>;
+
   static std::unique_ptr<StoreDatabase> Open(const std::filesystem::path& file, Logger& log,
                                              const StoreOptions& options);
+  // A store in memory only, holding `values` (a copy of another store's), named `name` in log
+  // lines; IsPersistent reports `playsAsPersistent`, so that the copy plays as its original did.
+  static std::unique_ptr<StoreDatabase> InMemory(std::filesystem::path name, Logger& log,
+                                                 Values values, bool playsAsPersistent);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;
@@ -70,9 +76,13 @@ class StoreDatabase {
   const std::optional<std::filesystem::path>& SetAsidePath() const { return _setAside; }
   // False when the store plays from memory (a file it may only read, or none at all): its
   // saves end with the process.
-  bool IsPersistent() const { return _writer != nullptr; }
+  bool IsPersistent() const { return _writer != nullptr || _playsAsPersistent; }
 
-  using Values = std::map<std::string, StoredValue, std::less<>>;
+  // Every value as the store holds it now, damaged ones too.
+  const Values& AllValues() const { return _values; }
+  // In place of every value (a store in memory only; throws std::logic_error for one with a
+  // file).
+  void ReplaceValues(Values values);
 
  private:
   StoreDatabase(std::filesystem::path file, Logger& log, Values values,
@@ -89,6 +99,7 @@ class StoreDatabase {
   Values _values;
   std::unique_ptr<StoreWriter> _writer;  // null when the store plays from memory
   std::optional<std::filesystem::path> _setAside;
+  bool _playsAsPersistent = false;
 };
 
 }  // namespace hoopcraft::platform

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/app/graphics.h"
+#include "platform/app/runner.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
@@ -88,14 +89,14 @@ TEST_F(WindowedRunnerTest, ClosingTheWindowEndsTheLoopAndTellsTheComponents) {
   EXPECT_EQ(journal.back(), "probe.OnAppQuit");
 }
 
-TEST_F(WindowedRunnerTest, FramesLastAsLongAsTheyTookButNeverMoreThanATenthOfASecond) {
+TEST_F(WindowedRunnerTest, EveryFrameLastsASixtiethOfASecondHoweverLongTheLastOneTook) {
   runner->Step();
-  EXPECT_FLOAT_EQ(engine.Time().UnscaledDeltaTime(), 1.0f / 60) << "the first frame";
+  EXPECT_EQ(engine.Time().UnscaledDeltaTime(), Runner::kFrameSeconds);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   runner->Step();
-  EXPECT_FLOAT_EQ(engine.Time().UnscaledDeltaTime(), 0.1f);
-  runner->Step();
-  EXPECT_LT(engine.Time().UnscaledDeltaTime(), 0.1f);
+  EXPECT_EQ(engine.Time().UnscaledDeltaTime(), Runner::kFrameSeconds) << "after a stall";
+  runner->Idle();
+  EXPECT_EQ(engine.Time().FrameCount(), 2) << "an idle turn of the loop runs no frame";
 }
 
 }  // namespace
