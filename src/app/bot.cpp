@@ -377,7 +377,7 @@ void Bot::TapFrame() {
 
 void Bot::PlanTap(const ShooterV3& shooter) {
   constexpr float kStraight = 50;
-  const float sensitivity = shooter.shootingSensitivity->Value();
+  const float sensitivity = shooter.SweepSensitivity();
   const double late = DrawTiming();
   _aiming = {};
   _aiming.level = _engine.Assets().Get<platform::Variable<int32_t>>("currentLevel").Value();

@@ -8,9 +8,9 @@ namespace hoopcraft {
 std::optional<AimAdvice> TapShotAdvisor::Aim() const {
   const ShooterV3* shooter = ShooterV3::Active(_engine);
   if (shooter == nullptr || !shooter->TakesTaps()) return std::nullopt;
-  const std::optional<Helpers::PowerSweep::Arrival> arrival = shooter->Sweep().Reach(
-      shooter->power->Value(), kStraightPower, shooter->shootingSensitivity->Value(),
-      platform::Runner::kFrameSeconds);
+  const std::optional<Helpers::PowerSweep::Arrival> arrival =
+      shooter->Sweep().Reach(shooter->power->Value(), kStraightPower, shooter->SweepSensitivity(),
+                             platform::Runner::kFrameSeconds);
   if (!arrival) return std::nullopt;
   return AimAdvice{AimAdvice::Tap{kStraightPower, arrival->frames, arrival->exactFrames}};
 }

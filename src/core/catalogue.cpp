@@ -62,6 +62,15 @@ std::vector<Catalogue::Entry> Table() {
       // Settings.
       {"isVibrationEnabled", Kind::BoolVariable, true},
       {"isGameMusicEnabled", Kind::BoolVariable, true},
+      // The accessibility choices (Constants::Accessibility), restored from the preference
+      // store when the game scene is built.
+      {"isLeftHanded", Kind::BoolVariable, false},
+      {"isReducedMotion", Kind::BoolVariable, false},
+      {"isColourSafe", Kind::BoolVariable, false},
+      {"isSlowSweep", Kind::BoolVariable, false},
+      {"isLongSwipe", Kind::BoolVariable, false},
+      {"isOneSwitch", Kind::BoolVariable, false},
+      {"textSizePercent", Kind::IntVariable, 100},
       // The ambience of the court in play: "default" or "beach".
       {"selectedCourtName", Kind::StringVariable, std::string("default")},
 

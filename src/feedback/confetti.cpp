@@ -25,6 +25,8 @@ void Confetti::HandleGameStateChanged(const std::string& state) {
   _soundEffect->Stop();
   _soundEffect->Play();
   _particle->Stop();
+  const bool reduced = isReducedMotion != nullptr && isReducedMotion->Value();
+  _particle->SetEmissionScale(reduced ? kReducedShare : 1.0f);
   _particle->Play();
 }
 

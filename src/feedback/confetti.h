@@ -15,10 +15,13 @@ namespace hoopcraft {
 // Cheers a level won: each time `gameState` becomes "GameComplete" while it is active, it
 // restarts its cheer (the audio source on its object) and its confetti (the particle system on
 // its object, with those under it). A second win while the first's confetti still flies fires
-// again beside it.
+// again beside it. While `isReducedMotion` (optional) is on, a quarter of the paper flies.
 class Confetti : public platform::ComponentOf<Confetti> {
  public:
+  static constexpr float kReducedShare = 0.25f;
+
   platform::Variable<std::string>* gameState = nullptr;
+  platform::Variable<bool>* isReducedMotion = nullptr;
 
   // A missing audio source or particle system on the object is a set-up error
   // (std::logic_error).

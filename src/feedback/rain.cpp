@@ -20,6 +20,14 @@ void Rain::OnLoad() {
   HandleCurrentLevelChanged(currentLevel->Value());
   UntilDestroyed(
       currentLevel->Observe([this](int32_t level) { HandleCurrentLevelChanged(level); }));
+  if (isReducedMotion == nullptr) return;
+  HandleReducedMotionChanged(isReducedMotion->Value());
+  UntilDestroyed(
+      isReducedMotion->Observe([this](bool reduced) { HandleReducedMotionChanged(reduced); }));
+}
+
+void Rain::HandleReducedMotionChanged(bool reduced) {
+  _particle->SetEmissionScale(reduced ? kReducedShare : 1.0f);
 }
 
 void Rain::HandleCurrentLevelChanged(int32_t /*level*/) {

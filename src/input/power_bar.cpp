@@ -86,10 +86,14 @@ void PowerBar::FindLayout() {
 void PowerBar::HandleOnGestureStartEvent(const glm::vec3& /*from*/, const glm::vec3& /*to*/) {
   _powerBarBody->SetFillAmount(0);
   onGestureStart->Raise();
-  if (gestureType == GestureType::Swipe && gestureTimeLimit > 0) {
-    _gestureTimerSubscriber =
-        GetEngine().Timers().After(gestureTimeLimit, [this] { ForceGestureEnd(); });
+  const float limit = GestureTimeLimit();
+  if (gestureType == GestureType::Swipe && limit > 0) {
+    _gestureTimerSubscriber = GetEngine().Timers().After(limit, [this] { ForceGestureEnd(); });
   }
+}
+
+float PowerBar::GestureTimeLimit() const {
+  return isLongSwipe != nullptr && isLongSwipe->Value() ? longGestureTimeLimit : gestureTimeLimit;
 }
 
 void PowerBar::HandleOnGesturingEvent(const glm::vec3& from, const glm::vec3& to) {

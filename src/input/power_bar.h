@@ -40,6 +40,9 @@ class PowerBar : public platform::ComponentOf<PowerBar, Abstracts::IndicatorBase
   int32_t maxStrength = 100;
   // Longest swipe, counted from its start; 0 or less: no limit. Touch gestures have their own.
   float gestureTimeLimit = 0.6f;
+  // The limit while `isLongSwipe` (optional) is on: an assist the player chooses.
+  float longGestureTimeLimit = 1.2f;
+  platform::Variable<bool>* isLongSwipe = nullptr;
   platform::Variable<float>* requiredShootingPercentage = nullptr;
   // From a throw to the start of the fade-out; 0 or less fades at once.
   float hideAfterShootInSeconds = 0.3f;
@@ -72,6 +75,7 @@ class PowerBar : public platform::ComponentOf<PowerBar, Abstracts::IndicatorBase
   void FindLayout();
   void CheckWiring() const;
   void FadeTo(float alpha);
+  float GestureTimeLimit() const;
 
   glm::vec2 _indicatorValue{0};
   platform::Image* _powerBarBody = nullptr;

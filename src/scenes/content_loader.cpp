@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/constants/accessibility.h"
 #include "core/constants/game_state.h"
 #include "platform/services/web_address.h"
 #include "platform/text/digest.h"
@@ -925,6 +926,8 @@ class Checker {
       const Catalogue::Entry* entry = Catalogue::Find(name);
       if (entry == nullptr) {
         Fault(path, "no shared variable or constant has this name");
+      } else if (Constants::Accessibility::IsChoice(name)) {
+        Fault(path, "is the player's choice (the options' Accessibility page), not the content's");
       } else if (std::holds_alternative<std::monostate>(entry->start)) {
         Fault(path, "is an event channel, list or object reference and takes no starting value");
       } else if (auto start = StartingValue(*entry, value, path)) {

@@ -71,6 +71,8 @@ void BuildHealth(platform::Engine& engine, GameObject& hoop, const Content::Hoop
   auto& health = row.AddComponent<HealthUi>();
   health.allowedMissingShootCount = wire.Variable<int32_t>("allowedMissingShootCount");
   health.missedShootCountInOneLevel = wire.Variable<int32_t>("missedShootCountInCurrentLevel");
+  health.isColourSafe = wire.Variable<bool>("isColourSafe");
+  health.missedSprite = DisplayPictures::HeartMissed();
   auto& sizer = row.AddComponent<HealthRow>();
   sizer.spacing = 0.32f;
   sizer.allowedMissingShootCount = health.allowedMissingShootCount;

@@ -72,7 +72,9 @@ class Effects {
     auto& cheer = confetti.AddComponent<platform::AudioSource>(
         &EffectSounds::Clip(_engine.Assets(), EffectSounds::kCheer));
     cheer.playOnAwake = false;
-    confetti.AddComponent<Confetti>().gameState = _wire.Variable<std::string>("gameState");
+    auto& cheers = confetti.AddComponent<Confetti>();
+    cheers.gameState = _wire.Variable<std::string>("gameState");
+    cheers.isReducedMotion = _wire.Variable<bool>("isReducedMotion");
   }
 
   void AddToHoop() {

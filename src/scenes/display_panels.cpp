@@ -84,6 +84,9 @@ void BuildZoneRow(UiKit& kit, GameObject& panel, const AssetWiring& wire) {
   progress.failedLevelIcon = DisplayPictures::LevelFailed();
   progress.currentLevelIcon = DisplayPictures::LevelCurrent();
   progress.incomingLevelIcon = DisplayPictures::LevelComing();
+  progress.isColourSafe = wire.Variable<bool>("isColourSafe");
+  progress.safePassedLevelIcon = DisplayPictures::SafeLevelPassed();
+  progress.safeFailedLevelIcon = DisplayPictures::SafeLevelFailed();
   progress.gameState = wire.Variable<std::string>("gameState");
   progress.currentZone = wire.Variable<int32_t>("currentZone");
   progress.currentZoneLevel = wire.Variable<int32_t>("currentZoneLevel");
@@ -98,6 +101,9 @@ void BuildBasketRow(UiKit& kit, GameObject& panel, const AssetWiring& wire) {
   auto& progress = baskets.AddComponent<LevelProgress>();
   progress.successIcon = DisplayPictures::BasketScored();
   progress.defaultIcon = DisplayPictures::BasketToScore();
+  progress.isColourSafe = wire.Variable<bool>("isColourSafe");
+  progress.safeSuccessIcon = DisplayPictures::SafeBasketScored();
+  progress.safeDefaultIcon = DisplayPictures::SafeBasketToScore();
   progress.currentZone = wire.Variable<int32_t>("currentZone");
   progress.currentZoneLevel = wire.Variable<int32_t>("currentZoneLevel");
   progress.zoneSettings = wire.List<ZoneSettings*>("zonesList");

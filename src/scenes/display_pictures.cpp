@@ -92,6 +92,14 @@ Sprite DisplayPictures::LevelFailed() {
   return Disc("levelFailed", Palette::red, Icon::Cross, Palette::card);
 }
 
+Sprite DisplayPictures::SafeLevelPassed() {
+  return Disc("safeLevelPassed", platform::ColorFromHex(0xc8f5dc), Icon::Check, Palette::ink);
+}
+
+Sprite DisplayPictures::SafeLevelFailed() {
+  return Disc("safeLevelFailed", platform::ColorFromHex(0x6e0f1f), Icon::Cross, Palette::card);
+}
+
 Sprite DisplayPictures::LevelCurrent() {
   return Disc("levelCurrent", Palette::orange, Icon::Ball, Palette::card);
 }
@@ -121,12 +129,37 @@ Sprite DisplayPictures::BasketToScore() {
   return Sprite::FromPicture("basketToScore", canvas.Finish());
 }
 
+Sprite DisplayPictures::SafeBasketScored() {
+  PictureCanvas canvas(kIconPixels, kIconPixels);
+  const vec2 centre(kIconPixels / 2.0f);
+  canvas.Circle(centre, kIconPixels * 0.46f, Palette::ink);
+  canvas.DrawIcon(Icon::Ball, centre, kIconPixels * 0.99f, Palette::card);
+  return Sprite::FromPicture("safeBasketScored", canvas.Finish());
+}
+
+Sprite DisplayPictures::SafeBasketToScore() {
+  PictureCanvas canvas(kIconPixels, kIconPixels);
+  const vec2 centre(kIconPixels / 2.0f);
+  canvas.Circle(centre, kIconPixels * 0.44f, platform::WithAlpha(Palette::ink, 0.85f));
+  canvas.Ring(centre, kIconPixels * 0.42f, 5, platform::WithAlpha(Palette::card, 0.85f));
+  return Sprite::FromPicture("safeBasketToScore", canvas.Finish());
+}
+
 Sprite DisplayPictures::Heart() {
   PictureCanvas canvas(kIconPixels, kIconPixels);
   const vec2 centre(kIconPixels / 2.0f);
   canvas.DrawIcon(Icon::Heart, centre, kIconPixels * 1.0f, Palette::card);
   canvas.DrawIcon(Icon::Heart, centre, kIconPixels * 0.8f, Palette::red);
   return Sprite::FromPicture("heart", canvas.Finish());
+}
+
+Sprite DisplayPictures::HeartMissed() {
+  PictureCanvas canvas(kIconPixels, kIconPixels);
+  const vec2 centre(kIconPixels / 2.0f);
+  canvas.DrawIcon(Icon::Heart, centre, kIconPixels * 1.0f, Palette::card);
+  canvas.DrawIcon(Icon::Heart, centre, kIconPixels * 0.8f, platform::ColorFromHex(0x3a3f4b));
+  canvas.DrawIcon(Icon::Cross, centre, kIconPixels * 0.5f, Palette::card);
+  return Sprite::FromPicture("heartMissed", canvas.Finish());
 }
 
 }  // namespace hoopcraft

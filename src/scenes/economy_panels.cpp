@@ -108,7 +108,7 @@ GameCompleteMenu& EconomyPanels::LevelComplete(UiKit& kit, GameObject& panel,
   CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
   const RewardBar bar = BuildRewardBar(kit, panel);
   GameObject& rewardObject = BuildRewardObject(kit, panel);
-  auto& getReward = kit.PillButton("GetReward", panel, {560, 140}, {0, -110}, Icon::Gift,
+  auto& getReward = kit.PillButton("GetReward", panel, {580, 140}, {0, -110}, Icon::Gift,
                                    "GET REWARD", Palette::orange);
   getReward.isDefault = true;
   getReward.Owner().SetActive(false);

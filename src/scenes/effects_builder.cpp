@@ -31,7 +31,9 @@ GameObject& EffectsBuilder::Build(platform::Engine& engine) {
   sound.playOnAwake = false;
   sound.SetLoop(true);
   sound.SetVolume(0.55f);
-  rain.AddComponent<Rain>().currentLevel = wire.Variable<int32_t>("currentLevel");
+  auto& weather = rain.AddComponent<Rain>();
+  weather.currentLevel = wire.Variable<int32_t>("currentLevel");
+  weather.isReducedMotion = wire.Variable<bool>("isReducedMotion");
 
   GameObject& post = engine.CreateObject("PostProcessing", &root);
   platform::Bloom& bloom = post.AddComponent<platform::PostProcessVolume>().profile->bloom;

@@ -11,6 +11,7 @@
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/ui_kit.h"
+#include "ui/handed_layout.h"
 #include "ui/panel_swap.h"
 
 namespace hoopcraft {
@@ -65,6 +66,9 @@ GameObject& GiftPanels::BuildButton(UiKit& kit, GameObject& waiting,
   alert.AddComponent<Image>(Palette::red, Sprite::Circle());
   auto& mark = kit.Stretched("Mark", alert).AddComponent<TextLabel>("!", 40);
   mark.fontStyle = platform::FontStyle::Bold;
+  // Under the gear, on whichever side the player's hand puts it.
+  button.Owner().AddComponent<HandedLayout>().isLeftHanded =
+      AssetWiring(waiting.GetEngine().Assets()).Variable<bool>("isLeftHanded");
   auto& daily = button.Owner().AddComponent<DailyGiftButton>();
   daily.dailyGiftPeriod = gift.periodHours;
   daily.activeIconColor = Palette::gold;

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "core/constants/accessibility.h"
 #include "input/on_board.h"
 #include "input/power_bar.h"
 #include "input/power_bar_v3.h"
@@ -18,6 +19,9 @@
 #include "platform/ui/text_label.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/scene_play_mode.h"
+#include "ui/canvas_text_size.h"
+#include "ui/handed_layout.h"
+#include "ui/shown_while.h"
 
 namespace hoopcraft {
 namespace {
@@ -34,6 +38,7 @@ const glm::vec4 kFrame = ColorFromHex(0xffffff, 0.9f);
 const glm::vec4 kStrength = ColorFromHex(0xff8a1f);
 const glm::vec4 kMarker = ColorFromHex(0xffffff);
 const glm::vec4 kMarkerPointer = ColorFromHex(0xffd23f);
+const glm::vec4 kMarkerEdge = ColorFromHex(0x0f1b33);
 
 // The bar, in canvas units (1080 × 1920 reference).
 constexpr glm::vec2 kBarSize{92, 760};
@@ -64,19 +69,29 @@ void WireGestures(Indicator& indicator, const AssetWiring& wire) {
   indicator.onGestureEnd = wire.Channel<glm::vec2>("onGestureEnd");
 }
 
-void BuildMarker(platform::Engine& engine, GameObject& bar) {
+void BuildMarker(platform::Engine& engine, GameObject& bar, const AssetWiring& wire) {
   GameObject& limit = Element(engine, "limit", bar);
   // Anchored at the body's bottom edge, so that an anchored y of 0 is the empty level.
   RectTransform& rect = RectOf(limit);
   rect.anchorMin = rect.anchorMax = {0.5f, kBarInset / kBarSize.y};
   rect.pivot = {0.5f, 0.5f};
   rect.sizeDelta = {kBarSize.x + 36, 14};
+  // A dark edge round the line, for colour-safe signals: the white line then stands out against
+  // the orange fill that runs past it as well as against the bar's dark back.
+  GameObject& edge = Element(engine, "edge", limit);
+  RectOf(edge).Stretch(-5, -5, -5, -5);
+  AddImage(edge, kMarkerEdge, Sprite::RoundedRect(12));
+  limit.AddComponent<ShownWhile>().Show(edge, wire.Variable<bool>("isColourSafe"));
   GameObject& line = Element(engine, "line", limit);
   RectOf(line).Stretch();
   AddImage(line, kMarker, Sprite::RoundedRect(7));
   GameObject& pointer = Element(engine, "pointer", limit);
   RectOf(pointer).Place({0, 0.5f}, {60, 60}, {-52, 0});
   AddImage(pointer, kMarkerPointer, Sprite::FromIcon(platform::Icon::Play));
+  // Beside the bar on the side of the court, pointing at it, in either hand.
+  auto& hand = pointer.AddComponent<HandedLayout>();
+  hand.isLeftHanded = wire.Variable<bool>("isLeftHanded");
+  hand.turnOver = true;
 }
 
 void BuildPowerBar(platform::Engine& engine, GameObject& hud, const AssetWiring& wire) {
@@ -97,13 +112,16 @@ void BuildPowerBar(platform::Engine& engine, GameObject& hud, const AssetWiring&
   fill.fillMethod = platform::FillMethod::Vertical;
   fill.fillOrigin = platform::FillOrigin::Start;
   fill.SetFillAmount(0);
-  BuildMarker(engine, bar);
+  BuildMarker(engine, bar, wire);
 
   auto& powerBar = bar.AddComponent<PowerBar>();
   WireGestures(powerBar, wire);
   powerBar.requiredShootingPercentage = wire.Variable<float>("requiredShootingPercentage");
   powerBar.onBallCreated = wire.Channel<GameObject*>("onBallCreated");
   powerBar.onShoot = wire.Channel<GameObject*>("onShoot");
+  powerBar.isLongSwipe = wire.Variable<bool>("isLongSwipe");
+  powerBar.longGestureTimeLimit = Constants::Accessibility::LongSwipeSeconds;
+  bar.AddComponent<HandedLayout>().isLeftHanded = wire.Variable<bool>("isLeftHanded");
 }
 
 void BuildSwiper(platform::Engine& engine, GameObject& hud, const AssetWiring& wire) {
@@ -207,6 +225,7 @@ GameObject& HudBuilder::Build(platform::Engine& engine, const Options& options) 
   const AssetWiring wire(engine.Assets());
   GameObject& hud = engine.CreateObject(kRootName);
   hud.AddComponent<platform::Canvas>().sortOrder = kSortOrder;
+  hud.AddComponent<CanvasTextSize>().textSizePercent = wire.Variable<int32_t>("textSizePercent");
   if (ScenePlayMode::IsTap(engine.Assets())) {
     // The first tap of a level is its first throw: no gesture hint.
     BuildPowerMeter(engine, hud, wire);

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
+#include "scenes/accessibility_panel.h"
 #include "scenes/asset_wiring.h"
 #include "scenes/display_panels.h"
 #include "scenes/economy_panels.h"
@@ -21,6 +22,8 @@
 #include "scenes/settings_panel.h"
 #include "scenes/ui_kit.h"
 #include "services/analytics_toggle.h"
+#include "ui/assist_note.h"
+#include "ui/handed_layout.h"
 #include "ui/main_menu.h"
 #include "ui/play_mode_switch.h"
 #include "ui/tap_to_play.h"
@@ -65,6 +68,28 @@ void AddSaveWarning(UiKit& kit, GameObject& panel) {
   kit.Stretched("Text", note).AddComponent<platform::TextLabel>("progress can't be saved", 46);
 }
 
+void FollowHand(GameObject& element) {
+  element.AddComponent<HandedLayout>().isLeftHanded =
+      AssetWiring(element.GetEngine().Assets()).Variable<bool>("isLeftHanded");
+}
+
+// The assist the level was played with, in a small pill at the foot of a level-end card.
+void AddAssistNote(UiKit& kit, GameObject& panel, float y) {
+  GameObject& note = kit.Placed("AssistNote", panel, kCentre, {620, 70}, {0, y});
+  note.AddComponent<platform::Image>(Palette::row, platform::Sprite::Circle());
+  auto& text = kit.Stretched("Text", note, 30, 0, 30, 0).AddComponent<platform::TextLabel>("", 34);
+  text.color = Palette::navy;
+  text.fontStyle = platform::FontStyle::Bold;
+  text.wrap = false;
+  const AssetWiring wire(panel.GetEngine().Assets());
+  auto& assist = panel.AddComponent<AssistNote>();
+  assist.playMode = wire.Variable<std::string>("playMode");
+  assist.isSlowSweep = wire.Variable<bool>("isSlowSweep");
+  assist.isLongSwipe = wire.Variable<bool>("isLongSwipe");
+  assist.note = &note;
+  assist.text = &text;
+}
+
 }  // namespace
 
 void MenuScene::AddTo(GameScene& scene) {
@@ -101,10 +126,14 @@ void MenuScene::BuildMainMenu(UiKit& kit, GameObject& root, UiManager& manager) 
   pause.shortcutKey = platform::Key::P;
   Wire(pause, manager, [](UiManager& ui) { ui.ShowPauseMenu(); });
   EconomyPanels::CoinCounter(kit, kit.Slot("Coins", panel, kTop, {340, 110}, {0, -60}));
+  // A left-handed player has the corner buttons, and what hangs under them, the other way round.
+  for (platform::Button* corner : {&options, &pause}) FollowHand(corner->Owner());
 
   GameObject& level = kit.Placed("Level", panel, kTop, {520, 120}, {0, -190});
   level.AddComponent<platform::Image>(Palette::shade, platform::Sprite::Circle());
-  auto& levelText = kit.Stretched("Text", level).AddComponent<platform::TextLabel>("", 80);
+  // The number keeps below the court's name, whose tab covers the pill's top edge.
+  auto& levelText =
+      kit.Stretched("Text", level, 0, 0, 0, 26).AddComponent<platform::TextLabel>("", 80);
   levelText.fontStyle = platform::FontStyle::Bold;
 
   // The whole court below the top rows takes the tap, not just the prompt: a player about to
@@ -143,6 +172,7 @@ void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
   constexpr glm::vec2 kSize{250, 96};
   const AssetWiring wire(panel.GetEngine().Assets());
   GameObject& holder = kit.Placed("PlayMode", panel, kTopRight, kSize, {-20, -236});
+  FollowHand(holder);
   GameObject& control = kit.Stretched("Switch", holder);
   control.AddComponent<platform::Image>(Palette::navy, platform::Sprite::Circle());
   auto& sw = holder.AddComponent<PlayModeSwitch>();
@@ -159,7 +189,8 @@ void MenuScene::BuildPlayModeSwitch(UiKit& kit, GameObject& panel) {
         kit.Placed(each.name, control, {each.anchorX, 0.5f}, {(kSize.x - 16) / 2, kSize.y - 16},
                    {each.anchorX == 0 ? 8.0f : -8.0f, 0});
     *each.side = &side.AddComponent<platform::Image>(Palette::card, platform::Sprite::Circle());
-    auto& label = kit.Stretched("Label", side).AddComponent<platform::TextLabel>(each.text, 28);
+    auto& label =
+        kit.Stretched("Label", side, 6, 0, 6, 0).AddComponent<platform::TextLabel>(each.text, 28);
     label.fontStyle = platform::FontStyle::Bold;
     label.wrap = false;
     *each.label = &label;
@@ -187,6 +218,7 @@ void MenuScene::BuildGameOverMenu(UiKit& kit, GameObject& root, UiManager& manag
                                Palette::orange);
   retry.isDefault = true;
   Wire(retry, manager, [](UiManager& ui) { ui.RestartGame(); });
+  AddAssistNote(kit, panel, -350);
   auto& menu = panel.AddComponent<GameOverMenu>();
   menu.levelText = &title;
   menu.currentLevel = AssetWiring(root.GetEngine().Assets()).Variable<int32_t>("currentLevel");
@@ -212,15 +244,18 @@ void MenuScene::BuildGameCompleteMenu(UiKit& kit, GameObject& root, UiManager& m
   // the button before the menu flow does, so that the coins are paid before the next level loads.
   EconomyPanels::PaidBy(kit, menu, next);
   Wire(next, manager, [](UiManager& ui) { ui.LoadNextLevel(); });
+  AddAssistNote(kit, panel, -475);
 }
 
 void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manager) {
   GameObject& panel = kit.Panel("OptionsMenu", root, false);
   kit.Backdrop(panel);
-  kit.Card(panel, {900, 1560}, 0);
+  // Tall enough for one more row than the sound's: the link to the accessibility page.
+  kit.Card(panel, AccessibilityPanel::kCardSize, AccessibilityPanel::kCardCentreY);
   kit.Badge(panel, Icon::Gear, Palette::navy, {0, 780});
   kit.Label("Title", panel, {840, 120}, {0, 600}, "SETTINGS", 84, Palette::ink);
-  const float rowsEnd = BuildAnalyticsRow(kit, panel, SettingsPanel::Build(kit, root, panel, 520));
+  float rowsEnd = BuildAnalyticsRow(kit, panel, SettingsPanel::Build(kit, root, panel, 520));
+  platform::Button& accessibility = AccessibilityPanel::AddLink(kit, panel, rowsEnd);
   const float backY = rowsEnd - 40 - kButtonSize.y / 2;
   auto& back =
       kit.PillButton("Back", panel, kButtonSize, {0, backY}, Icon::Play, "BACK", Palette::orange);
@@ -230,6 +265,8 @@ void MenuScene::BuildOptionsMenu(UiKit& kit, GameObject& root, UiManager& manage
   Wire(kit.PillButton("Quit", panel, kButtonSize, {0, backY - 200}, Icon::Home, "QUIT LEVEL",
                       Palette::navy),
        manager, [](UiManager& ui) { ui.QuitGame(); });
+  // Last, so that it lies over the whole settings card.
+  AccessibilityPanel::AddPage(kit, root, panel, manager, accessibility);
 }
 
 float MenuScene::BuildAnalyticsRow(UiKit& kit, GameObject& panel, float top) {

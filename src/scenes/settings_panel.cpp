@@ -25,7 +25,7 @@ namespace {
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr float kRowWidth = 780;
-constexpr float kSwitchRowHeight = 120;
+constexpr float kSwitchRowHeight = SettingsPanel::kSwitchRowHeight;
 constexpr float kSliderRowHeight = 150;
 constexpr float kRowGap = 20;
 const glm::vec4 kOffGrey = platform::ColorFromHex(0xb9c0d0);
@@ -61,11 +61,12 @@ platform::Toggle& Switch(UiKit& kit, GameObject& row) {
 }
 
 platform::Toggle& SwitchRow(UiKit& kit, GameObject& panel, const char* name, const char* text,
-                            Icon icon, float y) {
-  GameObject& row = Row(kit, panel, name, kSwitchRowHeight, y);
+                            Icon icon, float y, float height = kSwitchRowHeight,
+                            float fontSize = 50) {
+  GameObject& row = Row(kit, panel, name, height, y);
   kit.Placed("Icon", row, {0, 0.5f}, {80, 80}, {40, 0})
       .AddComponent<Image>(Palette::ink, Sprite::FromIcon(icon));
-  RowLabel(kit, kit.Stretched("Text", row, 150, 0, 230, 0), text, 50);
+  RowLabel(kit, kit.Stretched("Text", row, 150, 0, 230, 0), text, fontSize);
   return Switch(kit, row);
 }
 
@@ -105,10 +106,11 @@ SliderRow VolumeRow(UiKit& kit, GameObject& panel, const char* name, const char*
 }  // namespace
 
 platform::Toggle& SettingsPanel::AddSwitchRow(UiKit& kit, GameObject& panel, const char* name,
-                                              const char* text, Icon icon, float& top) {
-  const float y = top - kRowGap - kSwitchRowHeight / 2;
-  top = y - kSwitchRowHeight / 2;
-  return SwitchRow(kit, panel, name, text, icon, y);
+                                              const char* text, Icon icon, float& top, float height,
+                                              float fontSize) {
+  const float y = top - kRowGap - height / 2;
+  top = y - height / 2;
+  return SwitchRow(kit, panel, name, text, icon, y, height, fontSize);
 }
 
 float SettingsPanel::Build(UiKit& kit, GameObject& root, GameObject& panel, float top) {

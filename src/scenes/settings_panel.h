@@ -32,9 +32,12 @@ class SettingsPanel {
   static float Build(UiKit& kit, platform::GameObject& root, platform::GameObject& panel,
                      float top);
   // One more switch row in the same look, under `top` (the y Build returned), which moves under
-  // it. Its "Off" image is for the caller to show while the switch is off.
+  // it. Its "Off" image is for the caller to show while the switch is off. A taller row gives
+  // its label room for two lines of larger text.
   static platform::Toggle& AddSwitchRow(UiKit& kit, platform::GameObject& panel, const char* name,
-                                        const char* text, platform::Icon icon, float& top);
+                                        const char* text, platform::Icon icon, float& top,
+                                        float height = kSwitchRowHeight, float fontSize = 50);
+  static constexpr float kSwitchRowHeight = 120;
 };
 
 }  // namespace hoopcraft

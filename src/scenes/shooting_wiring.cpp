@@ -1,5 +1,6 @@
 #include "scenes/shooting_wiring.h"
 
+#include "core/constants/accessibility.h"
 #include "shooting/ball.h"
 #include "shooting/shooter.h"
 #include "shooting/shooter_v3.h"
@@ -26,6 +27,9 @@ void ShootingWiring::Wire(Shooter& shooter, const AssetWiring& wire) {
 
 void ShootingWiring::Wire(ShooterV3& shooter, const AssetWiring& wire) {
   shooter.shootingSensitivity = wire.Constant<float>("shootingSensitivity");
+  shooter.isSlowSweep = wire.Variable<bool>("isSlowSweep");
+  shooter.slowSweepFactor = Constants::Accessibility::SlowSweepFactor;
+  shooter.isOneSwitch = wire.Variable<bool>("isOneSwitch");
   shooter.heightOffset = wire.Constant<float>("heightOffset");
   shooter.shootingRange = wire.Constant<float>("shootingRange");
   shooter.waitBeforeSpawningNextObject = wire.Constant<float>("waitBeforeSpawningNextObject");

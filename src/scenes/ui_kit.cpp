@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "ui/pill_layout.h"
 
 namespace hoopcraft {
 
@@ -93,20 +94,26 @@ GameObject& UiKit::Pill(const std::string& name, GameObject& parent, glm::vec2 a
   Placed("Lip", pill, {0.5f, 0.5f}, size, {0, -kLipDepth})
       .AddComponent<Image>(Darker(colour), Sprite::Circle());
   Stretched("Face", pill).AddComponent<Image>(colour, Sprite::Circle());
-  // The icon and the label are centred together, as one line.
+  // The icon and the label are centred together, as one line (PillLayout keeps them so).
   const float height = size.y;
   const float iconSize = height * 0.46f;
   const float gap = height * 0.14f;
   const float fontSize = height * 0.38f;
+  const float margin = height * 0.3f;
   const float textWidth = TextWidth(text, fontSize);
-  const float left = std::max(height * 0.3f, (size.x - iconSize - gap - textWidth) / 2);
-  Placed("Icon", pill, {0, 0.5f}, {iconSize, iconSize}, {left, 0})
-      .AddComponent<Image>(Palette::card, Sprite::FromIcon(icon));
-  auto& label = Stretched("Label", pill, left + iconSize + gap, 0, 0, 0)
+  const float left = std::max(margin, (size.x - iconSize - gap - textWidth) / 2);
+  GameObject& iconObject = Placed("Icon", pill, {0, 0.5f}, {iconSize, iconSize}, {left, 0});
+  iconObject.AddComponent<Image>(Palette::card, Sprite::FromIcon(icon));
+  auto& label = Stretched("Label", pill, margin + iconSize + gap, 0, margin, 0)
                     .AddComponent<platform::TextLabel>(text, fontSize);
   label.fontStyle = platform::FontStyle::Bold;
   label.alignment = platform::TextAlignment::MiddleLeft;
   label.wrap = false;
+  auto& layout = pill.AddComponent<PillLayout>();
+  layout.icon = iconObject.GetComponent<platform::RectTransform>();
+  layout.label = &label;
+  layout.margin = margin;
+  layout.gap = gap;
   return pill;
 }
 

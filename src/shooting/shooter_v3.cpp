@@ -8,6 +8,7 @@
 #include "core/constants/game_state.h"
 #include "core/saturating_counter.h"
 #include "platform/app/engine.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/cloth_net.h"
 #include "platform/physics/physics_world.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/transform.h"
 #include "platform/storage/persistent_store.h"
 #include "platform/tween/tween_service.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_input.h"
 #include "shooting/movement_helpers.h"
 #include "shooting/tap_aim.h"
@@ -190,16 +192,12 @@ void ShooterV3::PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime) {
   }
   const bool ready = _isObjectSpawned && !_isCameraMoving;
   if (lookAtTarget) TurnCameraTowardsTarget();
-  const auto* pointer = GetEngine().Service<platform::Pointer>();
   // While time stands still (an advert over the court) a tap is meant for what covers it.
   const bool timeRuns = GetEngine().Time().TimeScale() > 0;
-  if (pointer != nullptr && pointer->WentDown() && ready && timeRuns) {
-    const glm::vec3 viewport =
-        _mainCamera->ScreenToViewportPoint(glm::vec3(pointer->Position(), 0));
-    if (viewport.y >= kButtonRowsFrom) return;
-    // Nor is a press for a control or a panel over the court (the splash as it fades).
-    const auto* ui = GetEngine().Service<platform::UiInput>();
-    if (ui != nullptr && ui->PressTakenThisFrame()) return;
+  const Press press = ready && timeRuns ? PressThisFrame() : Press::None;
+  // A press meant for the buttons holds the sweep for its frame.
+  if (press == Press::ForTheButtons) return;
+  if (press == Press::Throw) {
     Shoot(power->Value());
     _spawnTimer = GetEngine().Timers().After(waitBeforeSpawningNextObject->Value(), [this] {
       _spawnTimer.Dispose();
@@ -207,7 +205,35 @@ void ShooterV3::PowerLoopFrame(Helpers::PowerSweep& sweep, float deltaTime) {
     });
   }
   if (!ready) return;
-  power->SetValue(sweep.Advance(power->Value(), shootingSensitivity->Value(), deltaTime));
+  power->SetValue(sweep.Advance(power->Value(), SweepSensitivity(), deltaTime));
+}
+
+ShooterV3::Press ShooterV3::PressThisFrame() const {
+  const auto* pointer = GetEngine().Service<platform::Pointer>();
+  if (pointer != nullptr && pointer->WentDown()) {
+    const glm::vec3 viewport =
+        _mainCamera->ScreenToViewportPoint(glm::vec3(pointer->Position(), 0));
+    if (viewport.y >= kButtonRowsFrom) return Press::ForTheButtons;
+    // Nor is a press for a control or a panel over the court (the splash as it fades).
+    const auto* ui = GetEngine().Service<platform::UiInput>();
+    if (ui != nullptr && ui->PressTakenThisFrame()) return Press::ForTheButtons;
+    return Press::Throw;
+  }
+  return PressedTheSwitch() ? Press::Throw : Press::None;
+}
+
+bool ShooterV3::PressedTheSwitch() const {
+  if (isOneSwitch == nullptr || !isOneSwitch->Value()) return false;
+  const auto* keyboard = GetEngine().Service<platform::Keyboard>();
+  if (keyboard == nullptr || !keyboard->WentDown(platform::Key::Space)) return false;
+  const auto* focus = GetEngine().Service<platform::UiFocus>();
+  return focus == nullptr || !focus->TookThisFrame(platform::Key::Space);
+}
+
+float ShooterV3::SweepSensitivity() const {
+  const float sensitivity = shootingSensitivity->Value();
+  return isSlowSweep != nullptr && isSlowSweep->Value() ? sensitivity * slowSweepFactor
+                                                        : sensitivity;
 }
 
 std::string ShooterV3::WhyNoTap() const {

@@ -45,7 +45,8 @@ namespace hoopcraft {
 // Its camera is the main camera of its court: the first object tagged "MainCamera" that is
 // active in the hierarchy (the court's camera need not have come alive before the shooter).
 //
-// Services used: platform::Pointer (taps), platform::UiInput (optional), platform::TweenService
+// Services used: platform::Pointer (taps), platform::UiInput (optional), platform::Keyboard and
+// platform::UiFocus (the one switch; optional), platform::TweenService
 // (the camera's move; without it the camera is placed at once), platform::PersistentStore (the
 // throwable; without it, entry 0), platform::PhysicsWorld (gravity; standard gravity without it).
 class ShooterV3 : public platform::ComponentOf<ShooterV3> {
@@ -60,6 +61,11 @@ class ShooterV3 : public platform::ComponentOf<ShooterV3> {
   bool doNotSwitchPositionUntilBasketHappened = true;
   // Speed factor of the sweep: 20 × sensitivity percent a second.
   platform::Constant<float>* shootingSensitivity = nullptr;
+  // Optional. While on, the sweep runs at `slowSweepFactor` of its speed: an assist.
+  platform::Variable<bool>* isSlowSweep = nullptr;
+  float slowSweepFactor = 0.5f;
+  // Optional. While on, Space throws as a tap does, unless the UI takes it (a panel's button).
+  platform::Variable<bool>* isOneSwitch = nullptr;
   // Arc height (metres above the aim point) at the horizontal distance `heightOffsetDistance`;
   // the arc grows in proportion to the distance.
   platform::Constant<float>* heightOffset = nullptr;
@@ -126,6 +132,8 @@ class ShooterV3 : public platform::ComponentOf<ShooterV3> {
   // the court; a tap then is meant for the advert).
   bool IsSweeping() const;
   // A tap below the top fifth of the screen would throw now.
+  // The sensitivity the sweep runs at now, the assist included.
+  float SweepSensitivity() const;
   bool TakesTaps() const { return _isObjectSpawned && !_isCameraMoving && IsSweeping(); }
   // Why a tap would throw nothing now (empty when it would throw).
   std::string WhyNoTap() const;
@@ -142,7 +150,12 @@ class ShooterV3 : public platform::ComponentOf<ShooterV3> {
   const std::optional<Helpers::ObjectPool>& Pool() const { return _shootingObjectPool; }
 
  private:
+  enum class Press { None, Throw, ForTheButtons };
+
   void FindMainCamera();
+  // What the pointer or the switch asks of the shooter this frame.
+  Press PressThisFrame() const;
+  bool PressedTheSwitch() const;
   void RestoreShootingObject();
   void BuildPool();
   void RefreshPool();

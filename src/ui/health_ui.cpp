@@ -17,10 +17,22 @@ void HealthUi::OnStart() {
     sprite->color = healthDefaultColor;
     _healthItemTransforms.push_back(&child->GetTransform());
     _healthItemSpriteRenderers.push_back(sprite);
+    _itemSprites.push_back(sprite->sprite);
   }
   _missed.assign(_healthItemSpriteRenderers.size(), false);
   UntilDestroyed(missedShootCountInOneLevel->Observe(
       [this](int32_t missed) { HandleOnMissedShootCountChanged(missed); }));
+  if (isColourSafe != nullptr) {
+    UntilDestroyed(isColourSafe->Observe([this](bool /*safe*/) { ShowShapes(); }));
+  }
+}
+
+void HealthUi::ShowShapes() {
+  const bool safe = isColourSafe != nullptr && isColourSafe->Value();
+  for (size_t item = 0; item < _healthItemSpriteRenderers.size(); ++item) {
+    _healthItemSpriteRenderers[item]->sprite =
+        safe && _missed[item] ? missedSprite : _itemSprites[item];
+  }
 }
 
 void HealthUi::HandleOnMissedShootCountChanged(int32_t missed) {
@@ -35,6 +47,7 @@ void HealthUi::HandleOnMissedShootCountChanged(int32_t missed) {
 
 void HealthUi::Change(size_t item, bool missed) {
   _missed[item] = missed;
+  ShowShapes();
   const glm::vec4 color = missed ? healthMissedColor : healthDefaultColor;
   auto* tweens = GetEngine().Service<platform::TweenService>();
   if (tweens == nullptr) {

@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "platform/render/sprite.h"
 #include "platform/scene/component.h"
 #include "platform/shared/variable.h"
 
@@ -29,6 +30,10 @@ class HealthUi : public platform::ComponentOf<HealthUi> {
   platform::Variable<int32_t>* missedShootCountInOneLevel = nullptr;
   glm::vec4 healthDefaultColor{1, 1, 1, 1};
   glm::vec4 healthMissedColor{0.09f, 0.09f, 0.09f, 0.58f};
+  // Optional: while `isColourSafe` is on, an item for a miss made shows `missedSprite` (a heart
+  // struck through), not only a darker tint.
+  platform::Variable<bool>* isColourSafe = nullptr;
+  platform::Sprite missedSprite;
 
   // The tint follows this long after the punch starts, and takes this long.
   static constexpr float kTintDelay = 0.3f;
@@ -45,10 +50,12 @@ class HealthUi : public platform::ComponentOf<HealthUi> {
 
  private:
   void Change(size_t item, bool missed);
+  void ShowShapes();
 
   std::vector<platform::Transform*> _healthItemTransforms;
   std::vector<platform::SpriteRenderer*> _healthItemSpriteRenderers;
   std::vector<bool> _missed;
+  std::vector<platform::Sprite> _itemSprites;
 };
 
 }  // namespace hoopcraft

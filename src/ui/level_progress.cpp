@@ -31,6 +31,16 @@ void LevelProgress::OnActivate() {
       [this](int32_t count) { HandleScoredShootCountInCurrentLevelChanged(count); }));
   UntilDeactivated(
       onScoredTheShot->Observe([this](platform::GameObject* /*ball*/) { PunchNewestIcon(); }));
+  if (isColourSafe != nullptr) {
+    UntilDeactivated(isColourSafe->Observe([this](bool /*safe*/) { ShowIcons(); }));
+  }
+}
+
+void LevelProgress::ShowIcons() {
+  const bool safe = isColourSafe != nullptr && isColourSafe->Value();
+  const platform::Sprite& lit = safe ? safeSuccessIcon : successIcon;
+  const platform::Sprite& unlit = safe ? safeDefaultIcon : defaultIcon;
+  for (size_t i = 0; i < _shootIcons.size(); ++i) _shootIcons[i]->sprite = IsLit(i) ? lit : unlit;
 }
 
 int32_t LevelProgress::GetRequiredBasketCount() const {
@@ -41,19 +51,15 @@ int32_t LevelProgress::GetRequiredBasketCount() const {
 void LevelProgress::HandleOnCurrentZoneLevelChanged(int32_t /*level*/) {
   const int32_t required = GetRequiredBasketCount();
   for (int32_t i = 0; i < _maxIconCount; ++i) {
-    platform::Image& icon = *_shootIcons[static_cast<size_t>(i)];
-    icon.sprite = defaultIcon;
-    icon.Owner().SetActive(i < required);
+    _shootIcons[static_cast<size_t>(i)]->Owner().SetActive(i < required);
   }
   _litCount = 0;
+  ShowIcons();
 }
 
 void LevelProgress::HandleScoredShootCountInCurrentLevelChanged(int32_t count) {
-  const int32_t required = GetRequiredBasketCount();
-  for (int32_t i = 0; i < required; ++i) {
-    _shootIcons.at(static_cast<size_t>(i))->sprite = i < count ? successIcon : defaultIcon;
-  }
-  _litCount = std::clamp(count, 0, required);
+  _litCount = std::clamp(count, 0, GetRequiredBasketCount());
+  ShowIcons();
 }
 
 void LevelProgress::PunchNewestIcon() {

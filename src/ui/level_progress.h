@@ -32,6 +32,11 @@ class LevelProgress : public platform::ComponentOf<LevelProgress> {
  public:
   platform::Sprite successIcon;
   platform::Sprite defaultIcon;
+  // Optional: while `isColourSafe` is on, the icons are these, which stand apart by lightness
+  // as well as by colour and shape (a white ball scored, a dark empty disc to score).
+  platform::Variable<bool>* isColourSafe = nullptr;
+  platform::Sprite safeSuccessIcon;
+  platform::Sprite safeDefaultIcon;
   glm::vec3 punchScale{0.3f};
   float duration = 0.6f;
   platform::Variable<int32_t>* currentZoneLevel = nullptr;
@@ -52,6 +57,8 @@ class LevelProgress : public platform::ComponentOf<LevelProgress> {
 
  private:
   void PunchNewestIcon();
+  // Each shown icon's picture, lit or not.
+  void ShowIcons();
 
   std::vector<platform::Image*> _shootIcons;
   int32_t _maxIconCount = 10;

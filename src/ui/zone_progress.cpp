@@ -29,6 +29,11 @@ void ZoneProgress::OnActivate() {
   UntilDeactivated(gameState->Observe([this](const std::string& /*state*/) {
     HandleOnCurrentZoneLevelChanged(currentZoneLevel->Value());
   }));
+  if (isColourSafe != nullptr) {
+    UntilDeactivated(isColourSafe->Observe([this](bool /*safe*/) {
+      for (size_t icon = 0; icon < _levelIcons.size(); ++icon) Show(icon, _states[icon]);
+    }));
+  }
 }
 
 void ZoneProgress::HandleOnCurrentZoneChanged(int32_t zone) {
@@ -69,6 +74,9 @@ void ZoneProgress::Show(size_t icon, LevelState state) {
 }
 
 const platform::Sprite& ZoneProgress::PictureOf(LevelState state) const {
+  const bool safe = isColourSafe != nullptr && isColourSafe->Value();
+  if (safe && state == LevelState::Passed) return safePassedLevelIcon;
+  if (safe && state == LevelState::Failed) return safeFailedLevelIcon;
   switch (state) {
     case LevelState::Current:
       return currentLevelIcon;

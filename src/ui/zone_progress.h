@@ -40,6 +40,11 @@ class ZoneProgress : public platform::ComponentOf<ZoneProgress> {
   platform::Sprite failedLevelIcon;
   platform::Sprite currentLevelIcon;
   platform::Sprite incomingLevelIcon;
+  // Optional: while `isColourSafe` is on, the passed and failed levels show these instead, whose
+  // discs stand apart by lightness as well as hue (a pale disc passed, a dark one failed).
+  platform::Variable<bool>* isColourSafe = nullptr;
+  platform::Sprite safePassedLevelIcon;
+  platform::Sprite safeFailedLevelIcon;
   glm::vec3 punchScale{0.3f};
   float duration = 0.6f;
   platform::Variable<std::string>* gameState = nullptr;

@@ -172,9 +172,9 @@ TEST_F(AutomationConsoleTest, KeysArePressedForTheNextFrameAsAPlayerAtAKeyboardW
   EXPECT_EQ(Value("gameState"), GameState::GameStarted) << "TAP TO PLAY";
   Ok({{"cmd", "key"}, {"key", "escape"}});
   EXPECT_EQ(Value("gameState"), GameState::Paused);
-  // The four switches, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL again: Enter presses the
-  // focused one, not the main BACK.
-  for (const bool shift : {false, false, false, false, false, false, true, false}) {
+  // The four switches, the accessibility link, BACK, QUIT LEVEL, back to BACK, QUIT LEVEL
+  // again: Enter presses the focused one, not the main BACK.
+  for (const bool shift : {false, false, false, false, false, false, false, true, false}) {
     Ok({{"cmd", "key"}, {"key", "tab"}, {"shift", shift}});
   }
   Ok({{"cmd", "key"}, {"key", "enter"}});

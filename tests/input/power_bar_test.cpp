@@ -72,6 +72,30 @@ TEST_F(PowerBarTest, AHeldSwipeEndsAtTheTimeLimitWithItsLastStrength) {
   EXPECT_EQ(ends.size(), 1u) << "the release after a timed end reports nothing";
 }
 
+TEST_F(PowerBarTest, TheLongerSwipeAssistDoublesTheLimitWhileItIsOn) {
+  auto& assist = Var<bool>("isLongSwipe");
+  bar->isLongSwipe = &assist;
+  bar->longGestureTimeLimit = 1.2f;
+  const struct {
+    bool on;
+    int64_t frames;
+  } cases[] = {{true, 72}, {false, 36}, {true, 72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.on);
+    assist.SetValue(c.on);
+    ends.clear();
+    Press({0.5f, 0.2f});
+    MoveTo({0.5f, 0.3f});
+    const int64_t started = Frame();
+    MoveTo({0.5f, 0.35f});
+    ASSERT_TRUE(runner.RunUntil([this] { return !ends.empty(); }, 2.0));
+    EXPECT_EQ(Frame() - started, c.frames);
+    EXPECT_EQ(ends, std::vector<glm::vec2>({{0, 60}})) << "the same strength either way";
+    Release();
+    Hold(2);
+  }
+}
+
 TEST_F(PowerBarTest, EverySwipeHasItsOwnFullTimeLimit) {
   // A short first swipe; the second starts while the first one's limit would still be due.
   Swipe({0, 0.1f});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/constants/accessibility.h"
 #include "scenes/content_keys.h"
 #include "support/temp_dir.h"
 
@@ -186,15 +187,20 @@ TEST(ContentLoaderTest, EveryFaultIsReportedWithItsPath) {
       {"bad starting values",
        R"({"courts": [{"name": "A", "levels": [{}]}], "assets": {"noSuch": 1, "onShoot": 1,
            "coinCount": "ten", "ballLifeTime": true, "rotationSpeed": [1, 2],
-           "shooterPosition": [1, "a", 3], "gameState": "Playing", "isGameMusicEnabled": 0}})",
+           "shooterPosition": [1, "a", 3], "gameState": "Playing", "isGameMusicEnabled": 0,
+           "isLeftHanded": true, "textSizePercent": 150}})",
        {"assets.ballLifeTime: must be a number, not true",
         "assets.coinCount: must be a whole number, not \"ten\"",
         "assets.gameState: \"Playing\" must be \"Init\": every run starts a level in \"Init\"",
         "assets.isGameMusicEnabled: must be true or false, not 0",
+        "assets.isLeftHanded: is the player's choice (the options' Accessibility page), not the "
+        "content's",
         "assets.noSuch: no shared variable or constant has this name",
         "assets.onShoot: is an event channel, list or object reference and takes no starting value",
         "assets.rotationSpeed: must be a list of 3 numbers [x, y, z], not [1,2]",
-        "assets.shooterPosition[1]: must be a number, not \"a\""}},
+        "assets.shooterPosition[1]: must be a number, not \"a\"",
+        "assets.textSizePercent: is the player's choice (the options' Accessibility page), not "
+        "the content's"}},
   };
   for (const FaultCase& each : cases) {
     SCOPED_TRACE(each.name);
@@ -649,6 +655,7 @@ TEST(ContentLoaderTest, EveryRangeTheLoaderKeepsIsTheOneTheContentReadmeDocument
 
   // A shared number that content may start is held to a range as well.
   for (const Catalogue::Entry& entry : Catalogue::Entries()) {
+    if (Constants::Accessibility::IsChoice(entry.name)) continue;
     const bool number = std::holds_alternative<int32_t>(entry.start) ||
                         std::holds_alternative<float>(entry.start) ||
                         std::holds_alternative<glm::vec3>(entry.start);

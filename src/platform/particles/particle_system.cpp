@@ -48,7 +48,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : ComponentOf(other),
       effect(other.effect),
       stopAction(other.stopAction),
-      randomSeed(other.randomSeed) {
+      randomSeed(other.randomSeed),
+      _emissionScale(other._emissionScale) {
   enabled = other.enabled;
 }
 
@@ -109,6 +110,17 @@ void ParticleSystem::Emit(int count) {
   _simulation.Emit(effect, count, ToSimulationSpace());
 }
 
+void ParticleSystem::SetEmissionScale(float scale, bool withChildren) {
+  const float kept = std::clamp(scale, 0.0f, 1.0f);
+  ForEachSystem(withChildren, [kept](ParticleSystem& system) { system._emissionScale = kept; });
+}
+
+int ParticleSystem::ScaledCount(int count) const {
+  if (_emissionScale >= 1 || count <= 0) return count;
+  if (_emissionScale <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * _emissionScale)));
+}
+
 bool ParticleSystem::IsAlive(bool withChildren) const {
   if (!withChildren) return _playing || _simulation.Count() > 0;
   return VisitSystemsIn(Owner(),
@@ -164,12 +176,13 @@ void ParticleSystem::EmitBetween(float from, float to, bool includeEnd, float ag
   const glm::mat4 space = ToSimulationSpace();
   for (const ParticleBurst& burst : effect.bursts) {
     const bool inside = burst.time >= from && (burst.time < to || (includeEnd && burst.time <= to));
-    if (inside) _simulation.Emit(effect, burst.count, space, to - burst.time + ageAtEnd);
+    if (inside)
+      _simulation.Emit(effect, ScaledCount(burst.count), space, to - burst.time + ageAtEnd);
   }
-  if (effect.rate <= 0 || to <= from) return;
+  const double rate = static_cast<double>(effect.rate) * _emissionScale;
+  if (rate <= 0 || to <= from) return;
   // The rate's particles are born at whole multiples of 1/rate into the cycle: counted from the
   // cycle's start rather than summed frame by frame, so no rounding drifts into the count.
-  const double rate = effect.rate;
   const double first = std::ceil(from * rate - kBirthSlack);
   const double end = std::ceil(to * rate - kBirthSlack);
   // Only the youngest can find room when more are due than the cap holds.

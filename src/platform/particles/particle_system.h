@@ -52,6 +52,10 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Drawable> {
   void Restart(bool withChildren = true);
   // `count` particles now (within the cap), whether or not a cycle runs.
   void Emit(int count);
+  // Thins (below 1) what the cycles emit from now on: the rate and each burst's count are
+  // multiplied by `scale` (0…1; a burst keeps at least one particle while the scale is above 0).
+  void SetEmissionScale(float scale, bool withChildren = true);
+  float EmissionScale() const { return _emissionScale; }
 
   // A cycle is running (or waiting out the start delay).
   bool IsPlaying() const { return _playing; }
@@ -83,6 +87,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Drawable> {
   // as though `ageAtEnd` more seconds had passed after `to`.
   void EmitBetween(float from, float to, bool includeEnd, float ageAtEnd);
   void FinishIfEnded();
+  int ScaledCount(int count) const;
   glm::mat4 ToSimulationSpace() const;
   glm::vec3 GravityInSimulationSpace() const;
 
@@ -91,6 +96,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Drawable> {
   bool _finishPending = false;
   float _delayLeft = 0;
   float _time = 0;
+  float _emissionScale = 1;
   // Drawing's scratch space, kept so that a frame allocates nothing.
   mutable std::vector<uint64_t> _drawOrder;
   mutable std::vector<glm::vec3> _worldPositions;

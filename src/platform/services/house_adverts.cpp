@@ -110,7 +110,10 @@ std::string HouseAdverts::BuildOverlay() {
   Placed(_engine, "Icon", close, {0.5f, 0.5f}, kIconSize)
       .AddComponent<Image>(kWhite, Sprite::FromIcon(Icon::Cross));
   auto& button = close.AddComponent<Button>();
+  // Once it shows, it is the card's way back (Esc) and its main button (Space, Enter): a
+  // player with one switch closes the card too.
   button.isCancel = true;
+  button.isDefault = true;
   button.onClick.Register(this, &HouseAdverts::HandleCloseClicked);
   close.SetActive(false);
   _close = close.Ref();

@@ -56,23 +56,24 @@ Tween TweenService::RotateBy(GameObject& target, const glm::vec3& eulerDegrees, 
 
 Tween TweenService::PunchScale(GameObject& target, const glm::vec3& punch, float duration,
                                int vibrato, float elasticity) {
-  auto node = std::make_shared<PunchTween>(LayerFor(target, TransformChannel::LocalScale), punch,
-                                           duration, vibrato, elasticity);
+  auto node = std::make_shared<PunchTween>(LayerFor(target, TransformChannel::LocalScale),
+                                           punch * motionScale, duration, vibrato, elasticity);
   node->SetEase(Ease::Linear);
   return Adopt(std::move(node));
 }
 
 Tween TweenService::PunchRotation(GameObject& target, const glm::vec3& punchDegrees, float duration,
                                   int vibrato, float elasticity) {
-  auto node = std::make_shared<PunchTween>(LayerFor(target, TransformChannel::LocalRotation),
-                                           punchDegrees, duration, vibrato, elasticity);
+  auto node =
+      std::make_shared<PunchTween>(LayerFor(target, TransformChannel::LocalRotation),
+                                   punchDegrees * motionScale, duration, vibrato, elasticity);
   node->SetEase(Ease::Linear);
   return Adopt(std::move(node));
 }
 
 Tween TweenService::ShakePosition(GameObject& target, const glm::vec3& strength, float duration,
                                   int vibrato, float randomness, bool fadeOut) {
-  ShakePath path(strength, vibrato, randomness, fadeOut, _engine.Rng());
+  ShakePath path(strength * motionScale, vibrato, randomness, fadeOut, _engine.Rng());
   auto node = std::make_shared<ShakeTween>(LayerFor(target, TransformChannel::LocalPosition),
                                            std::move(path), duration);
   node->SetEase(Ease::Linear);

@@ -48,6 +48,11 @@ class TweenService : public EngineService {
                  TweenSpace space = TweenSpace::World);
   // By Euler degrees added to the current orientation, about the object's own axes.
   Tween RotateBy(GameObject& target, const glm::vec3& eulerDegrees, float duration);
+  // Multiplies the strength of every punch and shake started from now on: 0 (a player who
+  // asks for reduced motion) runs them, with their callbacks and their random draws, but moves
+  // nothing, so that everything timed by them happens as before.
+  float motionScale = 1;
+
   // Damped oscillations about rest that end exactly at rest (see PunchCurve).
   Tween PunchScale(GameObject& target, const glm::vec3& punch, float duration, int vibrato = 10,
                    float elasticity = 1);

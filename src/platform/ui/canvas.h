@@ -23,6 +23,8 @@ class Canvas : public ComponentOf<Canvas> {
   glm::vec2 referenceResolution{1080, 1920};
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreen;
   int sortOrder = 0;
+  // Every label under the canvas asks for its font size times this; see TextLabel.
+  float textScale = 1;
 
   // Screen pixels per canvas unit.
   float ScaleFor(glm::ivec2 screen) const;

@@ -12,6 +12,11 @@ namespace hoopcraft::platform {
 // wrapped between words at its width unless `wrap` is off. Text that does not fit overflows
 // the rectangle rather than disappearing. Drawn from glyphs rasterised near their on-screen
 // size, so it stays sharp at any window size.
+//
+// A canvas with a text scale above 1 asks for larger text: the label draws at fontSize × scale
+// when that fits its rectangle (every line within it, and no word broken between letters),
+// else at the largest size between fontSize and that which does, so that larger text never
+// spills into its neighbours.
 class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
  public:
   TextLabel() = default;
@@ -26,8 +31,11 @@ class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
   bool wrap = true;
 
   // The text laid out in the label's rectangle, in the rectangle's frame (lower left origin,
-  // canvas units); empty when no font can be loaded.
+  // canvas units), at DrawnFontSize; empty when no font can be loaded.
   const ArrangedText& Arranged() const;
+  // The size the text is drawn at (canvas units per em): fontSize, or larger under a canvas's
+  // text scale (see above); fontSize when no font can be loaded.
+  float DrawnFontSize() const;
   // Where the ink of the laid-out lines lies, in canvas units (the Transform not applied).
   Rect TextCanvasRect() const;
 
@@ -35,12 +43,17 @@ class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
 
  private:
   const Font* CurrentFont() const;
-  const ArrangedText& ArrangeIn(const Font& font, glm::vec2 box) const;
+  const ArrangedText& ArrangeIn(const Font& font, glm::vec2 box, float textScale) const;
+  // The largest size from fontSize up to fontSize × textScale at which the text fits `box`.
+  float FittedSize(const Font& font, glm::vec2 box, float textScale) const;
+  bool Fits(const Font& font, glm::vec2 box, float size) const;
 
   struct Cache {
     const Font* font = nullptr;
     std::string text;
     float fontSize = -1;
+    float textScale = -1;
+    float drawnSize = -1;
     glm::vec2 box{-1};
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;

@@ -99,61 +99,69 @@ void UiFocus::DropFocusIfLost() {
   if (std::find(order.begin(), order.end(), _focused) == order.end()) Focus(nullptr);
 }
 
+bool UiFocus::TookThisFrame(Key key) const {
+  return std::find(_taken.begin(), _taken.end(), key) != _taken.end();
+}
+
 void UiFocus::Process(const Keyboard& keyboard, const Pointer* pointer) {
+  _taken.clear();
   if (pointer && pointer->WentDown()) Focus(nullptr);
   // Only a player using the keys pays for a look at the panels.
   DropFocusIfLost();
-  for (const KeyPress& press : keyboard.Presses()) Act(press);
+  for (const KeyPress& press : keyboard.Presses()) {
+    if (Act(press)) _taken.push_back(press.key);
+  }
 }
 
-void UiFocus::Act(const KeyPress& press) {
-  if (press.key == Key::Tab) {
-    MoveFocus(press.shift);
-    return;
-  }
-  if (press.repeat) return;
+bool UiFocus::Act(const KeyPress& press) {
+  if (press.key == Key::Tab) return MoveFocus(press.shift);
+  if (press.repeat) return false;
+  bool pressed = false;
   switch (press.key) {
     case Key::Space:
     case Key::Enter:
-      Submit();
+      pressed = Submit();
       break;
     case Key::Escape:
-      PressButton([](const Button& button, Key) { return button.isCancel; }, press.key);
+      pressed = PressButton([](const Button& button, Key) { return button.isCancel; }, press.key);
       break;
     default:
-      PressButton([](const Button& button, Key key) { return button.shortcutKey == key; },
-                  press.key);
+      pressed = PressButton([](const Button& button, Key key) { return button.shortcutKey == key; },
+                            press.key);
       break;
   }
   DropFocusIfLost();
+  return pressed;
 }
 
-void UiFocus::MoveFocus(bool backwards) {
+bool UiFocus::MoveFocus(bool backwards) {
   const std::vector<Selectable*> order = FocusOrder();
-  if (order.empty()) return;
+  if (order.empty()) return false;
   const auto at = std::find(order.begin(), order.end(), Focused());
   const auto count = static_cast<ptrdiff_t>(order.size());
   ptrdiff_t next = backwards ? count - 1 : 0;
   if (at != order.end()) next = ((at - order.begin()) + (backwards ? count - 1 : 1)) % count;
   Focus(order[static_cast<size_t>(next)]);
+  return true;
 }
 
-void UiFocus::Submit() {
+bool UiFocus::Submit() {
   if (Selectable* focused = Focused()) {
     focused->Submit();
-    return;
+    return true;
   }
-  PressButton([](const Button& button, Key) { return button.isDefault; }, Key::Enter);
+  return PressButton([](const Button& button, Key) { return button.isDefault; }, Key::Enter);
 }
 
-void UiFocus::PressButton(bool (*wanted)(const Button&, Key), Key key) {
+bool UiFocus::PressButton(bool (*wanted)(const Button&, Key), Key key) {
   for (Selectable* control : PanelControls()) {
     auto* button = dynamic_cast<Button*>(control);
     if (button && wanted(*button, key)) {
       button->Submit();
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void UiFocus::PaintRing(QuadLayer& layer, const DrawResources& resources) const {

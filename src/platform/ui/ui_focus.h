@@ -43,6 +43,10 @@ class UiFocus : public EngineService {
   // One frame of keys (and the pointer, which takes the focus away when it goes down).
   void Process(const Keyboard& keyboard, const Pointer* pointer);
 
+  // A press of `key` this frame pressed a control (a key that pressed nothing is free for the
+  // game: the one-switch player's Space on the court).
+  bool TookThisFrame(Key key) const;
+
   // The focused control, or nullptr.
   Selectable* Focused() const;
   // Puts the focus on a control of the panel on top that can take it (true), or on none
@@ -57,16 +61,18 @@ class UiFocus : public EngineService {
  private:
   // The usable, reachable controls of the panel on top, in draw order.
   std::vector<Selectable*> PanelControls() const;
-  void Act(const KeyPress& press);
-  void MoveFocus(bool backwards);
-  void Submit();
-  void PressButton(bool (*wanted)(const Button&, Key), Key key);
+  // Each returns whether the key pressed (or, for Tab, moved to) a control.
+  bool Act(const KeyPress& press);
+  bool MoveFocus(bool backwards);
+  bool Submit();
+  bool PressButton(bool (*wanted)(const Button&, Key), Key key);
   void DropFocusIfLost();
 
   Engine& _engine;
   Subscription _phase;
   ObjectRef _focusedObject;
   Selectable* _focused = nullptr;
+  std::vector<Key> _taken;
 };
 
 }  // namespace hoopcraft::platform

@@ -85,6 +85,7 @@ UiElement UiWalk::Root(GameObject& canvasObject, glm::ivec2 screen) {
   root.object = &canvasObject;
   root.rect = LiveComponent<RectTransform>(canvasObject);
   root.layout = canvas->RectFor(screen);
+  root.textScale = canvas->textScale;
   // Canvas units run up from the lower left; screen pixels run down from the upper left.
   const float scale = canvas->ScaleFor(screen);
   root.toScreen = glm::translate(glm::mat4(1), glm::vec3(0, static_cast<float>(screen.y), 0));

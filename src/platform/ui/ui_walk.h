@@ -26,6 +26,7 @@ struct UiElement {
   bool blocksRaycasts = true;
   float pixelsPerUnit = 1;  // vertical screen pixels per canvas unit here
   int depth = 0;            // 0 for the canvas itself
+  float textScale = 1;      // the canvas's text scale
 
   // Screen-pixel bounds of `layout` after `toScreen`.
   Rect ScreenBounds() const;

@@ -128,6 +128,30 @@ TEST_F(ParticleSystemTest, EmitsWhatItsDescriptionSays) {
   }
 }
 
+TEST_F(ParticleSystemTest, AnEmissionScaleThinsTheRateAndTheBurstsOfTheSystemAndItsChildren) {
+  const struct {
+    float scale;
+    size_t parent;  // a burst of 40 and 60 a second for a second
+    size_t child;   // a burst of 2
+  } cases[] = {{1, 100, 2}, {0.25f, 25, 1}, {0, 0, 0}, {2, 100, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    ParticleEffect effect = Still();
+    effect.bursts = {{0, 40}};
+    effect.rate = 60;
+    ParticleSystem& parent = Emitter(effect);
+    ParticleEffect small = Still();
+    small.bursts = {{0, 2}};
+    ParticleSystem& child = Emitter(small, &parent.Owner(), "Child");
+    parent.SetEmissionScale(c.scale);
+    parent.Play();
+    runner.RunSeconds(1.5);
+    EXPECT_EQ(parent.ParticleCount(), c.parent);
+    EXPECT_EQ(child.ParticleCount(), c.child) << "a burst keeps one while anything flies";
+    engine.DestroyNow(parent.Owner());
+  }
+}
+
 TEST_F(ParticleSystemTest, ANonLoopingCycleEndsThenTheSystemDiesWithItsLastParticle) {
   ParticleEffect effect = Still();
   effect.duration = 0.5f;

@@ -220,6 +220,32 @@ TEST_F(TweenTest, APunchSwingsPastRestAndSettlesExactlyAtRest) {
   EXPECT_EQ(icon.GetTransform().LocalScale(), glm::vec3(2)) << "exactly at rest after 0.6 s";
 }
 
+TEST_F(TweenTest, AtMotionScaleZeroPunchesAndShakesRunTheirTimeButMoveNothing) {
+  GameObject& camera = Make("camera");
+  camera.GetTransform().SetLocalPosition({1, 2, 3});
+  tweens.motionScale = 0;
+  int completions = 0;
+  tweens.ShakePosition(camera, glm::vec3(0.3f), 0.5f).OnComplete([&] { ++completions; });
+  tweens.PunchScale(camera, glm::vec3(0.3f), 0.5f).OnComplete([&] { ++completions; });
+  tweens.PunchRotation(camera, glm::vec3(10), 0.5f).OnComplete([&] { ++completions; });
+  for (int i = 0; i < 29; ++i) {
+    runner.Step();
+    EXPECT_EQ(camera.GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(camera.GetTransform().LocalScale(), glm::vec3(1));
+    EXPECT_EQ(camera.GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0));
+  }
+  EXPECT_EQ(completions, 0);
+  runner.Step(2);
+  EXPECT_EQ(completions, 3) << "each on its own time";
+  // The shake drew its directions all the same: the next draw is the one it would have been.
+  Engine moving;
+  auto& movingTweens = moving.SetService(std::make_unique<TweenService>(moving));
+  GameObject& other = moving.CreateObject("camera");
+  moving.AwakenNewObjects();
+  movingTweens.ShakePosition(other, glm::vec3(0.3f), 0.5f);
+  EXPECT_EQ(engine.Rng().Range(0, 1000000), moving.Rng().Range(0, 1000000));
+}
+
 TEST_F(TweenTest, OverlappingPunchesOnOneObjectSettleAtRest) {
   GameObject& group = Make("group");
   tweens.PunchScale(group, glm::vec3(0.1f), 1.0f);
