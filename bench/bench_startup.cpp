@@ -221,8 +221,8 @@ int main(int argc, char** argv) {
   std::printf("  heap in use at the end                 bare %7.1f MB   game %7.1f MB\n",
               bareMemory.heapKib / 1024.0, gameMemory.heapKib / 1024.0);
   std::printf(
-      "    of the game's: the samples of its made sounds %.1f MB (the mixer holds its own\n"
-      "    copies in the sound device's format besides)\n",
+      "    of the game's: the samples of its made sounds %.1f MB (the sound device plays them\n"
+      "    where they lie, without copies of its own)\n",
       gameMemory.soundKib / 1024.0);
   std::printf(
       "  the game's longest frame of those %d    %.1f ms (the splash, the court taking over, its\n"

@@ -55,7 +55,7 @@ class SoundOutputTest : public ::testing::Test {
   double LevelNext() { return LevelFrom(disk.Written()); }
   double LevelFrom(size_t mark) {
     const auto& spec = mixer->Spec();
-    return disk.Level(mark, kSettle, kStretch, spec.frequency, spec.channels);
+    return disk.Level(mark, kSettle, kStretch, spec);
   }
 
   testing::DiskAudio disk;  // first: it picks the driver that the game's mixer opens

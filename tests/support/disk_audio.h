@@ -12,13 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/sdl_audio_mixer.h"
 #include "support/temp_dir.h"
 
 namespace hoopcraft::testing {
 
 // SDL's "disk" audio driver for the length of a test: a mixer opened meanwhile writes its
-// mixed output, in real time, to a file that the test reads back (headerless signed 16-bit
-// samples, interleaved, in the format the mixer reports).
+// mixed output, in real time, to a file that the test reads back (headerless samples,
+// interleaved, in the format the mixer reports: 32-bit floats or signed 16-bit integers).
 class DiskAudio {
  public:
   DiskAudio() : _file(_dir.Path() / "mixed.raw") {
@@ -42,10 +43,12 @@ class DiskAudio {
   // The level (root mean square, 0…1) of the output from `skip` seconds after `mark` for
   // `seconds`, once the driver has written it (waiting up to 10 s of wall time); -1 if it never
   // does. The skip leaves room for the buffer in flight when the mark was taken.
-  double Level(size_t mark, double skip, double seconds, int frequency, int channels) const {
-    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
-    const size_t from = mark + static_cast<size_t>(skip * frequency) * frameBytes;
-    const size_t length = static_cast<size_t>(seconds * frequency) * frameBytes;
+  double Level(size_t mark, double skip, double seconds,
+               const platform::SdlAudioMixer::DeviceSpec& spec) const {
+    const size_t sampleBytes = spec.floatSamples ? sizeof(float) : sizeof(int16_t);
+    const size_t frameBytes = sampleBytes * static_cast<size_t>(spec.channels);
+    const size_t from = mark + static_cast<size_t>(skip * spec.frequency) * frameBytes;
+    const size_t length = static_cast<size_t>(seconds * spec.frequency) * frameBytes;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Written() < from + length) {
       if (std::chrono::steady_clock::now() > deadline) return -1;
@@ -53,14 +56,19 @@ class DiskAudio {
     }
     std::ifstream in(_file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
-    std::vector<int16_t> samples(length / sizeof(int16_t));
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(length));
-    double sum = 0;
-    for (int16_t sample : samples) sum += static_cast<double>(sample) * sample;
-    return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+    return spec.floatSamples ? RootMeanSquare<float>(in, length, 1.0)
+                             : RootMeanSquare<int16_t>(in, length, 32768.0);
   }
 
  private:
+  template <typename Sample>
+  static double RootMeanSquare(std::ifstream& in, size_t length, double fullScale) {
+    std::vector<Sample> samples(length / sizeof(Sample));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(length));
+    double sum = 0;
+    for (Sample sample : samples) sum += static_cast<double>(sample) * sample;
+    return std::sqrt(sum / static_cast<double>(samples.size())) / fullScale;
+  }
   static void Set(const char* name, const char* value, std::optional<std::string>& old) {
     if (const char* was = std::getenv(name)) old = was;
     ::setenv(name, value, 1);

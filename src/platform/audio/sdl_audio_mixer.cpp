@@ -14,8 +14,13 @@
 namespace hoopcraft::platform {
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kChannels = 2;
+// The device is opened in the clips' own format, mono floats at their rate, so that it plays
+// their samples where they lie rather than a converted copy of each (the copies were more
+// memory than the samples themselves); SDL converts the mix to what the sound card takes.
+// The game's sounds are mono: a stereo device would only play each sample twice.
+constexpr int kFrequency = AudioClip::kSampleRate;
+constexpr SDL_AudioFormat kFormat = AUDIO_F32SYS;
+constexpr int kChannels = 1;
 // 1024 frames: 23 ms of latency, the usual choice for effects that follow a tap.
 constexpr int kChunkFrames = 1024;
 constexpr int kChannelsAtOnce = 16;
@@ -28,9 +33,7 @@ int MixVolume(float volume) {
 // else why not.
 std::string OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-      0) {
+  if (Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, kChunkFrames, nullptr, 0) != 0) {
     std::string reason = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return reason;
@@ -58,6 +61,8 @@ std::unique_ptr<AudioMixer> SdlAudioMixer::Open(Recorder& recorder, Logger& log)
   DeviceSpec spec;
   Uint16 format = 0;
   Mix_QuerySpec(&spec.frequency, &format, &spec.channels);
+  spec.bitsPerSample = SDL_AUDIO_BITSIZE(format);
+  spec.floatSamples = SDL_AUDIO_ISFLOAT(format);
   spec.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   if (reason.empty()) {
     log.Info("sound on SDL's {} audio driver: {} Hz, {} channels", spec.driver, spec.frequency,
@@ -69,7 +74,7 @@ std::unique_ptr<AudioMixer> SdlAudioMixer::Open(Recorder& recorder, Logger& log)
 SdlAudioMixer::SdlAudioMixer(Recorder& recorder, DeviceSpec spec)
     : AudioMixer(recorder),
       _spec(std::move(spec)),
-      _frameBytes(static_cast<size_t>(_spec.channels) * sizeof(int16_t)) {
+      _frameBytes(static_cast<size_t>(_spec.channels * _spec.bitsPerSample / 8)) {
   _allocatedChannels = Mix_AllocateChannels(kChannelsAtOnce);
   Mix_SetPostMix(&SdlAudioMixer::CountMixed, this);
 }
@@ -128,15 +133,22 @@ void SdlAudioMixer::StopPreparing() {
 std::unique_ptr<SdlAudioMixer::DeviceClip> SdlAudioMixer::Convert(const AudioClip& clip) const {
   const std::vector<float>& samples = clip.Samples();
   auto converted = std::make_unique<DeviceClip>();
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.SampleRate(), AUDIO_S16SYS,
+  const SDL_AudioFormat format = _spec.floatSamples ? AUDIO_F32SYS : AUDIO_S16SYS;
+  if (clip.SampleRate() == _spec.frequency && _spec.channels == 1 && format == AUDIO_F32SYS) {
+    converted->bytes = {reinterpret_cast<const uint8_t*>(samples.data()),
+                        samples.size() * sizeof(float)};
+    return converted;
+  }
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.SampleRate(), format,
                                                static_cast<Uint8>(_spec.channels), _spec.frequency);
   if (!stream) return converted;
   SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
   SDL_AudioStreamFlush(stream);
-  converted->bytes.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-  const int got = SDL_AudioStreamGet(stream, converted->bytes.data(),
-                                     static_cast<int>(converted->bytes.size()));
-  converted->bytes.resize(static_cast<size_t>(std::max(got, 0)) / _frameBytes * _frameBytes);
+  converted->copy.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+  const int got =
+      SDL_AudioStreamGet(stream, converted->copy.data(), static_cast<int>(converted->copy.size()));
+  converted->copy.resize(static_cast<size_t>(std::max(got, 0)) / _frameBytes * _frameBytes);
+  converted->bytes = converted->copy;
   SDL_FreeAudioStream(stream);
   return converted;
 }
@@ -183,9 +195,10 @@ void SdlAudioMixer::DeviceStart(VoiceId voice, const AudioClip& clip, double fro
   channel.volume = volume;
   DeviceClip& converted = Converted(clip);
   if (converted.bytes.empty()) return;
+  // SDL_mixer takes the bytes as writable but only reads them.
+  auto* bytes = const_cast<uint8_t*>(converted.bytes.data());
   if (!converted.chunk) {
-    converted.chunk =
-        Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
+    converted.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(converted.bytes.size()));
   }
   const size_t frames = converted.bytes.size() / _frameBytes;
   const auto startFrame =
@@ -193,8 +206,8 @@ void SdlAudioMixer::DeviceStart(VoiceId voice, const AudioClip& clip, double fro
   const size_t offset = startFrame * _frameBytes;
   Mix_Chunk* chunk = converted.chunk;
   if (offset > 0 && !loop) {
-    chunk = channel.partial = Mix_QuickLoad_RAW(
-        converted.bytes.data() + offset, static_cast<Uint32>(converted.bytes.size() - offset));
+    chunk = channel.partial =
+        Mix_QuickLoad_RAW(bytes + offset, static_cast<Uint32>(converted.bytes.size() - offset));
   } else if (offset > 0) {
     channel.rotated.resize(converted.bytes.size());
     const auto middle = converted.bytes.begin() + static_cast<std::ptrdiff_t>(offset);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,9 +18,10 @@ namespace hoopcraft::platform {
 class AssetRegistry;
 
 // The audio backend of the windowed game: SDL_mixer, one mixer channel per voice, the master
-// volume through Mix_MasterVolume. Clips are converted to the device's format the first time
-// they play (or beforehand, by PrepareClips); a clip started part-way plays from there, and a
-// loop started part-way comes back to the clip's own start.
+// volume through Mix_MasterVolume. The device takes the clips' own samples as they are; a clip
+// in another format is converted the first time it plays (or beforehand, by PrepareClips). A
+// clip started part-way plays from there, and a loop started part-way comes back to the clip's
+// own start.
 //
 // The driver is SDL's choice ($SDL_AUDIODRIVER when set). With no usable sound device the
 // mixer opens on SDL's "dummy" driver, which plays into nothing, and says so in one log line;
@@ -30,8 +32,9 @@ class SdlAudioMixer : public AudioMixer {
     std::string driver;
     int frequency = 0;
     int channels = 0;
-    // Signed 16-bit samples in the machine's byte order, as asked for.
-    int bitsPerSample = 16;
+    // Samples in the machine's byte order: 32-bit floats as asked for, else signed integers.
+    int bitsPerSample = 32;
+    bool floatSamples = true;
   };
 
   // The SDL_mixer backend; only when not even the dummy driver opens (logged) the recording
@@ -63,9 +66,10 @@ class SdlAudioMixer : public AudioMixer {
   void DeviceSeek(VoiceId voice, double to, bool paused) override;
 
  private:
-  // A clip in the device's format.
+  // A clip in the device's format: its own samples, or a converted copy.
   struct DeviceClip {
-    std::vector<uint8_t> bytes;
+    std::span<const uint8_t> bytes;
+    std::vector<uint8_t> copy;
     Mix_Chunk* chunk = nullptr;
   };
   struct Channel {

@@ -96,6 +96,10 @@ int ParticleSimulation::Emit(const ParticleEffect& effect, int count, const glm:
   const auto room = static_cast<int>(
       std::max<ptrdiff_t>(0, effect.maxParticles - static_cast<ptrdiff_t>(_particles.size())));
   const int made = std::clamp(count, 0, room);
+  // A burst grows the store once, not once per doubling on its way up.
+  const size_t needed = _particles.size() + static_cast<size_t>(made);
+  if (needed > _particles.capacity())
+    _particles.reserve(std::max(needed, 2 * _particles.capacity()));
   const glm::mat3 turn(toSpace);
   for (int i = 0; i < made; ++i) {
     const Birth birth = Place(effect);

@@ -1,8 +1,8 @@
 #include "platform/render/gl_bloom_pass.h"
 
-#include "platform/render/gl_api.h"
-
 #include <algorithm>
+
+#include "platform/render/gl_api.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -26,13 +26,14 @@ in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
 uniform vec4 uCurve;
+uniform float uUnscale;
 out vec4 outColor;
 void main() {
   vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb;
   c += texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb;
   c += texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb;
   c += texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
-  c *= 0.25;
+  c *= 0.25 * uUnscale;
   float brightness = max(c.r, max(c.g, c.b));
   float soft = clamp(brightness - uCurve.y, 0.0, uCurve.z);
   soft = soft * soft * uCurve.w;
@@ -82,22 +83,31 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uGlow;
 uniform float uIntensity;
+uniform float uUnscale;
 out vec4 outColor;
 void main() {
-  vec3 color = texture(uScene, vUv).rgb + texture(uGlow, vUv).rgb * uIntensity;
+  vec3 color = texture(uScene, vUv).rgb * uUnscale + texture(uGlow, vUv).rgb * uIntensity;
   outColor = vec4(color, 1.0);
 }
 )";
 
-// Half floats, so that what is brighter than white stays brighter than white until the glow is
-// made (llvmpipe draws into them at about half its speed into bytes: the bloom's main cost).
-constexpr GLenum kColorFormat = GL_RGBA16F;
+// The scene is drawn in four bytes a pixel as the window is, in 10 bits a channel holding its
+// colours at a quarter (GlBloomPass::kSceneScale): what is up to four times brighter than white
+// stays so until the glow is made, and white is still 255 steps from black, the window's own
+// precision. (Half floats held the multisampled scene at twice the memory; packed 11- and
+// 10-bit floats have too few steps for the sky's gradients, which showed bands.)
+constexpr GLenum kSceneFormat = GL_RGB10_A2;
+// The glow's chain, a quarter of the screen and less, keeps half floats: its smooth gradients
+// are where too few bits would show as bands, and at that size they cost little.
+constexpr GLenum kGlowFormat = GL_RGBA16F;
 
-unsigned MakeTexture(glm::ivec2 size) {
+unsigned MakeTexture(glm::ivec2 size, GLenum format) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, kColorFormat, size.x, size.y, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  const GLenum type = format == GL_RGB10_A2 ? GL_UNSIGNED_INT_2_10_10_10_REV : GL_HALF_FLOAT;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), size.x, size.y, 0, GL_RGBA, type,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -154,7 +164,7 @@ void GlBloomPass::Release() {
 void GlBloomPass::Allocate(glm::ivec2 size) {
   Release();
   _size = size;
-  _scene.texture = MakeTexture(size);
+  _scene.texture = MakeTexture(size, kSceneFormat);
   _scene.framebuffer = FramebufferOf(_scene.texture);
   _scene.size = size;
   glGenRenderbuffers(1, &_drawDepth);
@@ -164,7 +174,7 @@ void GlBloomPass::Allocate(glm::ivec2 size) {
                                      size.y);
     glGenRenderbuffers(1, &_drawColor);
     glBindRenderbuffer(GL_RENDERBUFFER, _drawColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, kColorFormat, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, kSceneFormat, size.x, size.y);
     glGenFramebuffers(1, &_drawFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _drawColor);
@@ -182,7 +192,7 @@ void GlBloomPass::Allocate(glm::ivec2 size) {
     if (levelSize.x < 2 || levelSize.y < 2) break;
     Level& level = _levels.emplace_back();
     level.size = levelSize;
-    level.texture = MakeTexture(levelSize);
+    level.texture = MakeTexture(levelSize, kGlowFormat);
     level.framebuffer = FramebufferOf(level.texture);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -208,15 +218,6 @@ void GlBloomPass::DrawInto(const Level& target, const GlProgram& program, unsign
 
 int GlBloomPass::Finish(const Bloom& settings) {
   int calls = 0;
-  if (_levels.empty()) {
-    // A screen too small to blur: the scene as it is.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return 1;
-  }
   if (_samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _scene.framebuffer);
@@ -229,11 +230,37 @@ int GlBloomPass::Finish(const Bloom& settings) {
   glDepthMask(GL_FALSE);
   glBindVertexArray(_emptyVao);
 
-  const int passes = std::clamp(settings.passes, 1, static_cast<int>(_levels.size()));
+  // A screen too small to blur has the scene as it is.
+  const bool glows = !_levels.empty();
+  const int passes = glows ? std::clamp(settings.passes, 1, static_cast<int>(_levels.size())) : 0;
+  if (glows) calls += Glow(settings, passes);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, _size.x, _size.y);
+  glUseProgram(_composite->Id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, _scene.texture);
+  glUniform1i(_composite->Uniform("uScene"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glows ? _levels[0].texture : _scene.texture);
+  glUniform1i(_composite->Uniform("uGlow"), 1);
+  glUniform1f(_composite->Uniform("uIntensity"), glows ? std::max(0.0f, settings.intensity) : 0);
+  glUniform1f(_composite->Uniform("uUnscale"), 1 / kSceneScale);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++calls;
+  glActiveTexture(GL_TEXTURE0);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  return calls;
+}
+
+int GlBloomPass::Glow(const Bloom& settings, int passes) {
+  int calls = 0;
   const float knee = std::max(settings.softKnee, 1e-4f);
   glUseProgram(_prefilter->Id());
   glUniform4f(_prefilter->Uniform("uCurve"), settings.threshold, settings.threshold - knee,
               2 * knee, 0.25f / knee);
+  glUniform1f(_prefilter->Uniform("uUnscale"), 1 / kSceneScale);
   DrawInto(_levels[0], *_prefilter, _scene.texture, _scene.size);
   ++calls;
   for (int i = 1; i < passes; ++i) {
@@ -251,23 +278,6 @@ int GlBloomPass::Finish(const Bloom& settings) {
     ++calls;
   }
   glDisable(GL_BLEND);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, _size.x, _size.y);
-  glUseProgram(_composite->Id());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, _scene.texture);
-  glUniform1i(_composite->Uniform("uScene"), 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, _levels[0].texture);
-  glUniform1i(_composite->Uniform("uGlow"), 1);
-  glUniform1f(_composite->Uniform("uIntensity"), std::max(0.0f, settings.intensity));
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++calls;
-  glActiveTexture(GL_TEXTURE0);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
   return calls;
 }
 

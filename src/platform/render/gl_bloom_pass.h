@@ -10,11 +10,13 @@
 namespace hoopcraft::platform {
 
 // Bloom as a post-process on the renderer's context. Between Begin and Finish the 3D scene is
-// drawn into the pass's own floating-point buffers (multisampled like the window, so edges stay
-// as smooth as without bloom); Finish then picks out what is brighter than the threshold, blurs
+// drawn into the pass's own buffers (multisampled like the window, so edges stay as smooth as
+// without bloom), its colours scaled by kSceneScale so that light brighter than white keeps its
+// brightness; Finish then picks out what is brighter than the threshold, blurs
 // it through a chain of buffers from a quarter of the screen down, each half the last (down,
 // then back up, blending each size into the one above it), and draws the scene with that glow
-// into the window's framebuffer, where the UI is drawn on top. Buffers are made on first use and again when the screen changes size.
+// into the window's framebuffer, where the UI is drawn on top. Buffers are made on first use and
+// again when the screen changes size.
 class GlBloomPass {
  public:
   // `samples`: the window's multisample count (0: none).
@@ -28,6 +30,10 @@ class GlBloomPass {
   // Leaves the window's framebuffer bound, holding the finished scene. Returns the draw calls.
   int Finish(const Bloom& settings);
 
+  // What the scene's colours are multiplied by as they are drawn into the pass's buffer (and
+  // divided by again when it is read): its 10-bit channels hold up to four times white.
+  static constexpr float kSceneScale = 0.25f;
+
  private:
   struct Level {
     unsigned framebuffer = 0;
@@ -36,6 +42,8 @@ class GlBloomPass {
   };
   void Allocate(glm::ivec2 size);
   void Release();
+  // The bright pass and the blurs, into _levels[0]; returns the draw calls.
+  int Glow(const Bloom& settings, int passes);
   void DrawInto(const Level& target, const GlProgram& program, unsigned source,
                 glm::ivec2 sourceSize);
 

@@ -1,9 +1,9 @@
 #include "platform/render/gl_particle_pass.h"
 
-#include "platform/render/gl_api.h"
-
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/gl_api.h"
 
 namespace hoopcraft::platform {
 namespace {
@@ -61,6 +61,7 @@ in vec2 vLocal;
 in vec4 vColor;
 uniform int uShape;
 uniform float uRingWidth;
+uniform float uOutputScale;
 out vec4 outColor;
 float Edge(float distance) {
   float pixel = max(fwidth(distance), 1e-4);
@@ -87,7 +88,7 @@ void main() {
   }
   float a = vColor.a * alpha;
   if (a <= 0.002) discard;
-  outColor = vec4(vColor.rgb, a);
+  outColor = vec4(vColor.rgb * uOutputScale, a);
 }
 )";
 
@@ -132,7 +133,8 @@ void GlParticlePass::UseInstancesFrom(size_t firstInstance) {
 }
 
 int GlParticlePass::Draw(const ParticleLayer& layer, const glm::mat4& viewProjection,
-                         const glm::mat4& view, const glm::vec3& cameraPosition) {
+                         const glm::mat4& view, const glm::vec3& cameraPosition,
+                         float outputScale) {
   const size_t total = layer.InstanceCount();
   if (total == 0) return 0;
   glBindVertexArray(_vao);
@@ -161,6 +163,7 @@ int GlParticlePass::Draw(const ParticleLayer& layer, const glm::mat4& viewProjec
   glUniform3fv(program.Uniform("uCameraRight"), 1, glm::value_ptr(right));
   glUniform3fv(program.Uniform("uCameraUp"), 1, glm::value_ptr(up));
   glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+  glUniform1f(program.Uniform("uOutputScale"), outputScale);
   const int facing = program.Uniform("uFacing");
   const int stretch = program.Uniform("uStretch");
   const int shape = program.Uniform("uShape");

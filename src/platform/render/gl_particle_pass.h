@@ -22,8 +22,10 @@ class GlParticlePass {
   GlParticlePass& operator=(const GlParticlePass&) = delete;
 
   // Leaves blending on with the renderer's usual see-through function. Returns the draw calls.
+  // `outputScale`: what the colours are multiplied by as they are written (the bloom's scene
+  // holds them scaled down).
   int Draw(const ParticleLayer& layer, const glm::mat4& viewProjection, const glm::mat4& view,
-           const glm::vec3& cameraPosition);
+           const glm::vec3& cameraPosition, float outputScale);
 
  private:
   void UseInstancesFrom(size_t firstInstance);

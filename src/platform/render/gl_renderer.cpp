@@ -44,6 +44,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+uniform float uOutputScale;
 out vec4 outColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -55,7 +56,7 @@ void main() {
   vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight * 0.12;
   float distance = length(uCameraPosition - vWorld);
   float fog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog), uColor.a);
+  outColor = vec4(mix(color, uFogColor, fog) * uOutputScale, uColor.a);
 }
 )";
 
@@ -88,6 +89,7 @@ in vec4 vColor;
 in vec4 vShape;
 flat in vec4 vParams;
 uniform sampler2D uTexture;
+uniform float uOutputScale;
 out vec4 outColor;
 float RoundedBox(vec2 p, vec2 halfSize, float radius) {
   vec2 q = abs(p) - halfSize + radius;
@@ -115,7 +117,7 @@ void main() {
   }
   float a = vColor.a * alpha;
   if (a <= 0.0) discard;
-  outColor = vec4(rgb, a);
+  outColor = vec4(rgb * uOutputScale, a);
 }
 )";
 
@@ -299,6 +301,7 @@ void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
   glUseProgram(_quadProgram->Id());
   glUniformMatrix4fv(_quadProgram->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
   glUniform1i(_quadProgram->Uniform("uTexture"), 0);
+  glUniform1f(_quadProgram->Uniform("uOutputScale"), _outputScale);
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
   glBufferData(GL_ARRAY_BUFFER,
@@ -335,8 +338,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
   // that the first frame draws needs neither, and the first frame comes sooner.
   if (glow && !_bloom) _bloom = std::make_unique<GlBloomPass>(_window.MsaaSamples());
   if (glow) _bloom->Begin(_drawnSize);
+  _outputScale = glow ? GlBloomPass::kSceneScale : 1.0f;
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
-  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+  const glm::vec3 clear = glm::vec3(frame.clearColor) * _outputScale;
+  glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -366,6 +371,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(light.fogColor));
     const glm::vec3 fog(light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
     glUniform3fv(program.Uniform("uFog"), 1, glm::value_ptr(fog));
+    glUniform1f(program.Uniform("uOutputScale"), _outputScale);
     DrawMeshes(frame.opaqueMeshes);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -376,14 +382,15 @@ void GlRenderer::Render(const RenderFrame& frame) {
       _particles = std::make_unique<GlParticlePass>();
     }
     if (_particles) {
-      _drawCalls +=
-          _particles->Draw(frame.particles, viewProjection, frame.view, frame.cameraPosition);
+      _drawCalls += _particles->Draw(frame.particles, viewProjection, frame.view,
+                                     frame.cameraPosition, _outputScale);
     }
     glDisable(GL_DEPTH_TEST);
     DrawQuads(frame.worldOnTop, viewProjection);
     glDepthMask(GL_TRUE);
   }
   if (glow) _drawCalls += _bloom->Finish(frame.bloom);
+  _outputScale = 1;
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -417,6 +424,7 @@ void GlRenderer::DrawOverlayMeshes(const RenderFrame& frame) {
   glUseProgram(program.Id());
   const Lighting& light = frame.lighting;
   glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
+  glUniform1f(program.Uniform("uOutputScale"), 1.0f);
   const glm::vec3 fromUpperLeftFront = glm::normalize(glm::vec3(0.45f, 0.7f, 0.55f));
   glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(fromUpperLeftFront));
   const glm::vec3 lightColor = light.color * light.intensity;

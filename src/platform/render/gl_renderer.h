@@ -56,6 +56,9 @@ class GlRenderer : public Renderer {
   std::unique_ptr<GlProgram> _quadProgram;
   std::unique_ptr<GlParticlePass> _particles;
   std::unique_ptr<GlBloomPass> _bloom;
+  // What the scene's shaders multiply their colours by: the bloom's scale while they draw into
+  // its buffer, else 1.
+  float _outputScale = 1;
   unsigned _quadVao = 0;
   unsigned _quadVbo = 0;
   unsigned _quadIbo = 0;

@@ -80,18 +80,21 @@ bool AnalyticsJournal::OpenFile() {
   return true;
 }
 
-void AnalyticsJournal::Write(const nlohmann::json& fields) {
+void AnalyticsJournal::Write(nlohmann::json fields) {
   if (!_enabled) return;
-  nlohmann::json line = fields;
-  line["time"] = _engine.LocalClock().NowLocalSeconds();
-  _engine.Events().Record("analytics", line);
-  if (!OpenFile()) return;
-  line["install"] = InstallId();
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::fwrite(text.data(), 1, text.size(), _out.get());
-  std::fputc('\n', _out.get());
-  std::fflush(_out.get());
-  if (_uploader) _uploader->Wake();
+  fields["time"] = _engine.LocalClock().NowLocalSeconds();
+  // One object for the file's line and the recorded event (which leaves out the install's id),
+  // so that the events of a level's end are not copied over and over.
+  if (OpenFile()) {
+    fields["install"] = InstallId();
+    const std::string text = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    fields.erase("install");
+    std::fwrite(text.data(), 1, text.size(), _out.get());
+    std::fputc('\n', _out.get());
+    std::fflush(_out.get());
+    if (_uploader) _uploader->Wake();
+  }
+  _engine.Events().Record("analytics", std::move(fields));
 }
 
 }  // namespace hoopcraft::platform

@@ -48,7 +48,7 @@ class AnalyticsJournal : public EngineService {
   Signal<bool>& EnabledChanged() { return _enabledChanged; }
 
   // Appends one event: `fields` is a JSON object whose "event" names it. Nothing when off.
-  void Write(const nlohmann::json& fields);
+  void Write(nlohmann::json fields);
 
   const std::filesystem::path& File() const { return _file; }
   // Present when an upload address is set.

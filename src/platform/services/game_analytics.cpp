@@ -53,11 +53,13 @@ void GameAnalytics::Send(ProgressionStatus status,
     if (each.empty()) break;
     strings.push_back(each);
   }
-  nlohmann::json fields = {{"event", "progression"},
-                           {"status", ProgressionStatusName(status)},
-                           {"progression", std::move(strings)}};
+  // Field by field: a braced list builds a temporary array for each.
+  nlohmann::json fields = nlohmann::json::object();
+  fields["event"] = "progression";
+  fields["status"] = ProgressionStatusName(status);
+  fields["progression"] = std::move(strings);
   if (score) fields["score"] = *score;
-  _journal.Write(fields);
+  _journal.Write(std::move(fields));
 }
 
 }  // namespace hoopcraft::platform

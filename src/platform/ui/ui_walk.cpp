@@ -159,17 +159,19 @@ std::vector<UiElement> UiWalk::Collect(const Engine& engine) {
 }
 
 std::optional<UiElement> UiWalk::Resolve(const GameObject& object) {
-  std::vector<GameObject*> chain;
   GameObject* canvasObject = nullptr;
   for (auto* at = const_cast<GameObject*>(&object); at; at = at->Parent()) {
-    chain.push_back(at);
     if (CanvasOf(*at)) canvasObject = at;  // keep climbing: the outermost canvas rules
   }
   if (!canvasObject) return std::nullopt;
-  while (chain.back() != canvasObject) chain.pop_back();
-  UiElement element = Root(*canvasObject, Renderer::ScreenSizeOf(object.GetEngine()));
-  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) element = Child(element, **it);
-  return element;
+  const glm::ivec2 screen = Renderer::ScreenSizeOf(object.GetEngine());
+  // From the canvas down, parent before child: by recursion rather than a list of the chain,
+  // since labels resolve themselves every frame and the menu allocates nothing.
+  auto element = [&](auto& self, GameObject& at) -> UiElement {
+    if (&at == canvasObject) return Root(at, screen);
+    return Child(self(self, *at.Parent()), at);
+  };
+  return element(element, const_cast<GameObject&>(object));
 }
 
 }  // namespace hoopcraft::platform

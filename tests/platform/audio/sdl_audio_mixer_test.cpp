@@ -47,7 +47,7 @@ class SdlAudioMixerTest : public ::testing::Test {
   // The level of the output a little after now.
   double LevelNext(double skip = kSettle) {
     const SdlAudioMixer::DeviceSpec& spec = mixer->Spec();
-    return disk.Level(disk.Written(), skip, kStretch, spec.frequency, spec.channels);
+    return disk.Level(disk.Written(), skip, kStretch, spec);
   }
 
   testing::DiskAudio disk;  // before the mixer: it chooses the driver the mixer opens
@@ -103,10 +103,26 @@ TEST_F(SdlAudioMixerTest, AClipStartedPartWayPlaysFromThereAndALoopComesBackToIt
   const size_t mark = disk.Written();
   mixer->Start(looped, Clip(ToneBetween(0, 0.3, 1)), 0.5, true, 1);
   const auto& spec = mixer->Spec();
-  EXPECT_EQ(disk.Level(mark, kSettle, 0.3, spec.frequency, spec.channels), 0);
-  EXPECT_GT(disk.Level(mark, 0.5 + kSettle, 0.15, spec.frequency, spec.channels), 0.3);
+  EXPECT_EQ(disk.Level(mark, kSettle, 0.3, spec), 0);
+  EXPECT_GT(disk.Level(mark, 0.5 + kSettle, 0.15, spec), 0.3);
   mixer->CloseVoice(looped);
   EXPECT_EQ(LevelNext(), 0) << "a closed voice falls silent";
+}
+
+TEST_F(SdlAudioMixerTest, AClipAtAnotherRateThanTheDevicesPlaysForItsOwnLength) {
+  ASSERT_NE(mixer, nullptr);
+  constexpr int kRate = AudioClip::kSampleRate / 2;
+  std::vector<float> samples(static_cast<size_t>(0.6 * kRate));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.5f * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / kRate);
+  }
+  const AudioClip& clip = engine.Assets().Create<AudioClip>("slow", std::move(samples), kRate);
+  const AudioMixer::VoiceId voice = mixer->OpenVoice("speaker");
+  const size_t mark = disk.Written();
+  mixer->Start(voice, clip, 0, false, 1);
+  // Taken at the device's rate as it stands, its 0.6 s would be over in 0.3 s.
+  EXPECT_NEAR(disk.Level(mark, 0.35, 0.15, mixer->Spec()), 0.35, 0.05);
+  EXPECT_EQ(disk.Level(mark, 0.75, 0.15, mixer->Spec()), 0) << "and over after its 0.6 s";
 }
 
 TEST(SdlAudioMixerFallbackTest, WithoutASoundDeviceItPlaysOnTheDummyDriverAndSaysSoOnce) {
