@@ -64,7 +64,7 @@ double MixingMicrosecondsPerFrame(const SdlAudioMixer& mixer, double seconds) {
   const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  const double mixed = static_cast<double>(mixer.MixedFrames() - before) / mixer.Spec().frequency;
+  const double mixed = static_cast<double>(mixer.MixedFrames() - before) / mixer.Device().frequency;
   return wall / mixed * kFrameSeconds * 1e6;
 }
 
@@ -104,7 +104,7 @@ void ReportMixerCost() {
   }
   const double busy = MixingMicrosecondsPerFrame(*mixer, 2.0);
   fmt::print("Mixing on SDL_mixer ({} Hz, {} channels), per 1/60 s frame of sound:\n",
-             mixer->Spec().frequency, mixer->Spec().channels);
+             mixer->Device().frequency, mixer->Device().channels);
   fmt::print("  nothing playing:                 {:7.1f} us ({:.2f}% of the 16.7 ms frame)\n", idle,
              idle / (kFrameSeconds * 1e6) * 100);
   fmt::print("  music, ambience and 8 effects:   {:7.1f} us ({:.2f}% of the 16.7 ms frame)\n", busy,

@@ -188,7 +188,7 @@ class PageGame {
     const auto* mixer = dynamic_cast<const hoopcraft::platform::SdlAudioMixer*>(
         _game->GetEngine().Service<hoopcraft::platform::AudioMixer>());
     if (mixer == nullptr) return nullptr;
-    return {{"driver", mixer->Spec().driver}, {"mixedFrames", mixer->MixedFrames()}};
+    return {{"driver", mixer->Device().driver}, {"mixedFrames", mixer->MixedFrames()}};
   }
 
   ServiceFlags _flags;

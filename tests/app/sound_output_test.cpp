@@ -40,7 +40,7 @@ class SoundOutputTest : public ::testing::Test {
     mixer =
         dynamic_cast<platform::SdlAudioMixer*>(game->GetEngine().Service<platform::AudioMixer>());
     ASSERT_NE(mixer, nullptr);
-    ASSERT_EQ(mixer->Spec().driver, "disk");
+    ASSERT_EQ(mixer->Device().driver, "disk");
     game->Start();
     console.emplace(*game, in, out);
     Ok({{"cmd", "frames"}, {"n", 2}});
@@ -54,8 +54,8 @@ class SoundOutputTest : public ::testing::Test {
   // The level of the output just after now.
   double LevelNext() { return LevelFrom(disk.Written()); }
   double LevelFrom(size_t mark) {
-    const auto& spec = mixer->Spec();
-    return disk.Level(mark, kSettle, kStretch, spec);
+    const auto& device = mixer->Device();
+    return disk.Level(mark, kSettle, kStretch, device);
   }
 
   testing::DiskAudio disk;  // first: it picks the driver that the game's mixer opens

@@ -44,11 +44,11 @@ class DiskAudio {
   // `seconds`, once the driver has written it (waiting up to 10 s of wall time); -1 if it never
   // does. The skip leaves room for the buffer in flight when the mark was taken.
   double Level(size_t mark, double skip, double seconds,
-               const platform::SdlAudioMixer::DeviceSpec& spec) const {
-    const size_t sampleBytes = spec.floatSamples ? sizeof(float) : sizeof(int16_t);
-    const size_t frameBytes = sampleBytes * static_cast<size_t>(spec.channels);
-    const size_t from = mark + static_cast<size_t>(skip * spec.frequency) * frameBytes;
-    const size_t length = static_cast<size_t>(seconds * spec.frequency) * frameBytes;
+               const platform::SdlAudioMixer::DeviceFormat& device) const {
+    const size_t sampleBytes = device.floatSamples ? sizeof(float) : sizeof(int16_t);
+    const size_t frameBytes = sampleBytes * static_cast<size_t>(device.channels);
+    const size_t from = mark + static_cast<size_t>(skip * device.frequency) * frameBytes;
+    const size_t length = static_cast<size_t>(seconds * device.frequency) * frameBytes;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Written() < from + length) {
       if (std::chrono::steady_clock::now() > deadline) return -1;
@@ -56,8 +56,8 @@ class DiskAudio {
     }
     std::ifstream in(_file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
-    return spec.floatSamples ? RootMeanSquare<float>(in, length, 1.0)
-                             : RootMeanSquare<int16_t>(in, length, 32768.0);
+    return device.floatSamples ? RootMeanSquare<float>(in, length, 1.0)
+                               : RootMeanSquare<int16_t>(in, length, 32768.0);
   }
 
  private:

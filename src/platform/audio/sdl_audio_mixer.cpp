@@ -58,23 +58,23 @@ std::unique_ptr<AudioMixer> SdlAudioMixer::Open(Recorder& recorder, Logger& log)
       return std::make_unique<AudioMixer>(recorder);
     }
   }
-  DeviceSpec spec;
+  DeviceFormat device;
   Uint16 format = 0;
-  Mix_QuerySpec(&spec.frequency, &format, &spec.channels);
-  spec.bitsPerSample = SDL_AUDIO_BITSIZE(format);
-  spec.floatSamples = SDL_AUDIO_ISFLOAT(format);
-  spec.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+  Mix_QuerySpec(&device.frequency, &format, &device.channels);
+  device.bitsPerSample = SDL_AUDIO_BITSIZE(format);
+  device.floatSamples = SDL_AUDIO_ISFLOAT(format);
+  device.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   if (reason.empty()) {
-    log.Info("sound on SDL's {} audio driver: {} Hz, {} channels", spec.driver, spec.frequency,
-             spec.channels);
+    log.Info("sound on SDL's {} audio driver: {} Hz, {} channels", device.driver, device.frequency,
+             device.channels);
   }
-  return std::unique_ptr<AudioMixer>(new SdlAudioMixer(recorder, spec));
+  return std::unique_ptr<AudioMixer>(new SdlAudioMixer(recorder, device));
 }
 
-SdlAudioMixer::SdlAudioMixer(Recorder& recorder, DeviceSpec spec)
+SdlAudioMixer::SdlAudioMixer(Recorder& recorder, DeviceFormat device)
     : AudioMixer(recorder),
-      _spec(std::move(spec)),
-      _frameBytes(static_cast<size_t>(_spec.channels * _spec.bitsPerSample / 8)) {
+      _device(std::move(device)),
+      _frameBytes(static_cast<size_t>(_device.channels * _device.bitsPerSample / 8)) {
   _allocatedChannels = Mix_AllocateChannels(kChannelsAtOnce);
   Mix_SetPostMix(&SdlAudioMixer::CountMixed, this);
 }
@@ -133,14 +133,15 @@ void SdlAudioMixer::StopPreparing() {
 std::unique_ptr<SdlAudioMixer::DeviceClip> SdlAudioMixer::Convert(const AudioClip& clip) const {
   const std::vector<float>& samples = clip.Samples();
   auto converted = std::make_unique<DeviceClip>();
-  const SDL_AudioFormat format = _spec.floatSamples ? AUDIO_F32SYS : AUDIO_S16SYS;
-  if (clip.SampleRate() == _spec.frequency && _spec.channels == 1 && format == AUDIO_F32SYS) {
+  const SDL_AudioFormat format = _device.floatSamples ? AUDIO_F32SYS : AUDIO_S16SYS;
+  if (clip.SampleRate() == _device.frequency && _device.channels == 1 && format == AUDIO_F32SYS) {
     converted->bytes = {reinterpret_cast<const uint8_t*>(samples.data()),
                         samples.size() * sizeof(float)};
     return converted;
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.SampleRate(), format,
-                                               static_cast<Uint8>(_spec.channels), _spec.frequency);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.SampleRate(), format,
+                         static_cast<Uint8>(_device.channels), _device.frequency);
   if (!stream) return converted;
   SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
   SDL_AudioStreamFlush(stream);
@@ -202,7 +203,7 @@ void SdlAudioMixer::DeviceStart(VoiceId voice, const AudioClip& clip, double fro
   }
   const size_t frames = converted.bytes.size() / _frameBytes;
   const auto startFrame =
-      std::min(frames - 1, static_cast<size_t>(std::max(0.0, from) * _spec.frequency));
+      std::min(frames - 1, static_cast<size_t>(std::max(0.0, from) * _device.frequency));
   const size_t offset = startFrame * _frameBytes;
   Mix_Chunk* chunk = converted.chunk;
   if (offset > 0 && !loop) {

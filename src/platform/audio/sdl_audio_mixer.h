@@ -28,7 +28,7 @@ class AssetRegistry;
 // the game runs on exactly as with sound. Only one mixer can be open in a process at a time.
 class SdlAudioMixer : public AudioMixer {
  public:
-  struct DeviceSpec {
+  struct DeviceFormat {
     std::string driver;
     int frequency = 0;
     int channels = 0;
@@ -44,7 +44,7 @@ class SdlAudioMixer : public AudioMixer {
   SdlAudioMixer(const SdlAudioMixer&) = delete;
   SdlAudioMixer& operator=(const SdlAudioMixer&) = delete;
 
-  const DeviceSpec& Spec() const { return _spec; }
+  const DeviceFormat& Device() const { return _device; }
   // Sample frames the device has mixed since it opened.
   uint64_t MixedFrames() const { return _mixedFrames.load(std::memory_order_relaxed); }
   // Makes and converts every audio clip of the registry ahead of its first play, so that it
@@ -83,7 +83,7 @@ class SdlAudioMixer : public AudioMixer {
     std::vector<uint8_t> rotated;
   };
 
-  SdlAudioMixer(Recorder& recorder, DeviceSpec spec);
+  SdlAudioMixer(Recorder& recorder, DeviceFormat device);
   static void CountMixed(void* mixer, uint8_t* stream, int length);
 
   DeviceClip& Converted(const AudioClip& clip);
@@ -92,7 +92,7 @@ class SdlAudioMixer : public AudioMixer {
   void Halt(Channel& channel);
   void StopPreparing();
 
-  DeviceSpec _spec;
+  DeviceFormat _device;
   size_t _frameBytes;
   std::atomic<uint64_t> _mixedFrames{0};
   std::mutex _clipsLock;

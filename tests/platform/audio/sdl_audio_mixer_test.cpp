@@ -46,8 +46,7 @@ class SdlAudioMixerTest : public ::testing::Test {
   }
   // The level of the output a little after now.
   double LevelNext(double skip = kSettle) {
-    const SdlAudioMixer::DeviceSpec& spec = mixer->Spec();
-    return disk.Level(disk.Written(), skip, kStretch, spec);
+    return disk.Level(disk.Written(), skip, kStretch, mixer->Device());
   }
 
   testing::DiskAudio disk;  // before the mixer: it chooses the driver the mixer opens
@@ -61,7 +60,7 @@ class SdlAudioMixerTest : public ::testing::Test {
 
 TEST_F(SdlAudioMixerTest, VoicesSoundPauseResumeAndFollowTheMasterVolume) {
   ASSERT_NE(mixer, nullptr);
-  EXPECT_EQ(mixer->Spec().driver, "disk");
+  EXPECT_EQ(mixer->Device().driver, "disk");
   const AudioClip& tone = Clip(ToneBetween(0, 1, 1));
   const AudioMixer::VoiceId voice = mixer->OpenVoice("speaker");
   EXPECT_EQ(LevelNext(), 0) << "silence before anything plays";
@@ -102,9 +101,9 @@ TEST_F(SdlAudioMixerTest, AClipStartedPartWayPlaysFromThereAndALoopComesBackToIt
   const AudioMixer::VoiceId looped = mixer->OpenVoice("looped");
   const size_t mark = disk.Written();
   mixer->Start(looped, Clip(ToneBetween(0, 0.3, 1)), 0.5, true, 1);
-  const auto& spec = mixer->Spec();
-  EXPECT_EQ(disk.Level(mark, kSettle, 0.3, spec), 0);
-  EXPECT_GT(disk.Level(mark, 0.5 + kSettle, 0.15, spec), 0.3);
+  const auto& opened = mixer->Device();
+  EXPECT_EQ(disk.Level(mark, kSettle, 0.3, opened), 0);
+  EXPECT_GT(disk.Level(mark, 0.5 + kSettle, 0.15, opened), 0.3);
   mixer->CloseVoice(looped);
   EXPECT_EQ(LevelNext(), 0) << "a closed voice falls silent";
 }
@@ -121,8 +120,8 @@ TEST_F(SdlAudioMixerTest, AClipAtAnotherRateThanTheDevicesPlaysForItsOwnLength) 
   const size_t mark = disk.Written();
   mixer->Start(voice, clip, 0, false, 1);
   // Taken at the device's rate as it stands, its 0.6 s would be over in 0.3 s.
-  EXPECT_NEAR(disk.Level(mark, 0.35, 0.15, mixer->Spec()), 0.35, 0.05);
-  EXPECT_EQ(disk.Level(mark, 0.75, 0.15, mixer->Spec()), 0) << "and over after its 0.6 s";
+  EXPECT_NEAR(disk.Level(mark, 0.35, 0.15, mixer->Device()), 0.35, 0.05);
+  EXPECT_EQ(disk.Level(mark, 0.75, 0.15, mixer->Device()), 0) << "and over after its 0.6 s";
 }
 
 TEST(SdlAudioMixerFallbackTest, WithoutASoundDeviceItPlaysOnTheDummyDriverAndSaysSoOnce) {
@@ -135,7 +134,7 @@ TEST(SdlAudioMixerFallbackTest, WithoutASoundDeviceItPlaysOnTheDummyDriverAndSay
     auto device = SdlAudioMixer::Open(engine.Events(), engine.Log());
     auto* mixer = dynamic_cast<SdlAudioMixer*>(device.get());
     ASSERT_NE(mixer, nullptr) << "a mixer all the same";
-    EXPECT_EQ(mixer->Spec().driver, "dummy");
+    EXPECT_EQ(mixer->Device().driver, "dummy");
     const AudioMixer::VoiceId voice = mixer->OpenVoice("speaker");
     mixer->Start(voice, engine.Assets().Create<AudioClip>("tone", ToneBetween(0, 1, 1)), 0, false,
                  1);
