@@ -24,15 +24,9 @@ namespace hoopcraft {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Lines;
 using testing::RunHoopcraft;
 using ::testing::StartsWith;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(AutoplayTest, AtFullSkillTheBotWinsFiveLevelsAndSaysHowEachThrowWent) {
   const auto result = RunHoopcraft({"--headless", "--autoplay", "--skill", "1", "--levels", "5"});

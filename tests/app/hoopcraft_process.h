@@ -26,6 +26,14 @@ inline std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// A run's output, a line each.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::ostringstream text;

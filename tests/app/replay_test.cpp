@@ -37,15 +37,9 @@ namespace {
 
 using nlohmann::json;
 using ::testing::HasSubstr;
+using testing::Lines;
 using testing::RunHoopcraft;
 using ::testing::StartsWith;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::filesystem::path> ReplaysIn(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;

@@ -36,19 +36,13 @@ using Constants::GameState;
 using Constants::PlayMode;
 using nlohmann::json;
 using ::testing::HasSubstr;
+using testing::Lines;
 using ::testing::StartsWith;
 
 Content BuiltIn() {
   const ContentLoader::Result loaded = ContentLoader::BuiltIn();
   EXPECT_TRUE(loaded.Ok());
   return loaded.content;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // ---- Choosing the mode -----------------------------------------------------------------------
