@@ -195,13 +195,17 @@ export class Page {
     });
   }
 
-  // The value of a JavaScript expression in the page (awaited when it is a promise).
-  async evaluate(expression) {
-    const answer = await this.send('Runtime.evaluate', {
-      expression,
-      awaitPromise: true,
-      returnByValue: true,
+  // The value of a JavaScript expression in the page (awaited when it is a promise). A page
+  // whose one thread is stuck never answers: that fails after `ms` rather than waiting forever.
+  async evaluate(expression, ms = 30000) {
+    let timer;
+    const stuck = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(`the page did not answer within ${ms / 1000} s (is its main loop stuck?)`)), ms);
     });
+    const answer = await Promise.race([
+      this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true }),
+      stuck,
+    ]).finally(() => clearTimeout(timer));
     if (answer.exceptionDetails) {
       const details = answer.exceptionDetails;
       throw new Error(`in the page: ${details.exception?.description || details.text}`);

@@ -108,6 +108,7 @@ class GamePage {
         const state = await this.page
           .evaluate(
             '({ first: !window.smokeOldPage && window.hoopcraft && hoopcraft.firstFrameAt, problem: !window.smokeOldPage && window.hoopcraft && hoopcraft.problem })',
+            5000,
           )
           .catch(() => ({}));
         if (state.problem) throw new Failure(`the page says: ${state.problem}`);

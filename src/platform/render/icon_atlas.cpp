@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "platform/app/build_flags.h"
+
 namespace hoopcraft::platform {
 namespace {
 
@@ -297,6 +299,8 @@ IconAtlas::IconAtlas() : _columns(5) {
 }
 
 std::future<std::unique_ptr<IconAtlas>> IconAtlas::BuildInBackground() {
+  // The browser's one thread would wait on itself for the atlas.
+  if constexpr (!kWorkerThreads) return {};
   try {
     return std::async(std::launch::async, [] { return std::make_unique<IconAtlas>(); });
   } catch (const std::system_error&) {
