@@ -82,7 +82,9 @@ TEST(QuadLayerTest, OnlyAnOpaqueSolidFirstQuadOverTheWholeScreenIsABackdrop) {
     each.fill(layer, screen, turned);
     const std::optional<glm::vec4> backdrop = layer.OpaqueBackdrop(kScreen);
     ASSERT_EQ(backdrop.has_value(), each.backdrop);
-    if (backdrop) EXPECT_EQ(*backdrop, kNavy);
+    if (backdrop) {
+      EXPECT_EQ(*backdrop, kNavy);
+    }
   }
 }
 
