@@ -3,7 +3,8 @@
 // flight (from the frame after the release to the one that judges the throw, over as many
 // throws as that takes; the swipes themselves and the waits for the next ball are not counted).
 // With $HOOPCRAFT_TRACE_ALLOCATIONS set, each counted allocation also prints its call stack to
-// stderr (addresses: pipe them through addr2line -f -C -e bench_allocations).
+// stderr (addresses: pipe them through addr2line -f -C -e bench_allocations), and each frame
+// that allocated a line "== <situation> frame <n>: <count>" after its stacks.
 // Prints its figures; asserts nothing.
 #include <execinfo.h>
 #include <unistd.h>
@@ -102,12 +103,17 @@ namespace {
 constexpr int kFrames = 1000;
 
 // Allocations made by one frame.
-long CountedStep(hoopcraft::bench::GameDriver& game) {
+long CountedStep(hoopcraft::bench::GameDriver& game, const char* situation) {
   const long before = gAllocations.load(std::memory_order_relaxed);
   gCounting = true;
   game.Step();
   gCounting = false;
-  return gAllocations.load(std::memory_order_relaxed) - before;
+  const long made = gAllocations.load(std::memory_order_relaxed) - before;
+  if (gTrace && made > 0) {
+    std::fprintf(stderr, "== %s frame %lld: %ld\n", situation,
+                 static_cast<long long>(game.GetEngine().Time().FrameCount()), made);
+  }
+  return made;
 }
 
 struct Tally {
@@ -143,13 +149,13 @@ int main() {
 
   game.Step(120);  // the menus laid out, the first sounds and textures made
   Tally menu;
-  for (int i = 0; i < kFrames; ++i) menu.Add(CountedStep(game));
+  for (int i = 0; i < kFrames; ++i) menu.Add(CountedStep(game, "menu"));
   Print("main menu", menu);
 
   game.ToWaitingBall();
   game.Step(60);
   Tally waiting;
-  for (int i = 0; i < kFrames && game.BallWaiting(); ++i) waiting.Add(CountedStep(game));
+  for (int i = 0; i < kFrames && game.BallWaiting(); ++i) waiting.Add(CountedStep(game, "waiting"));
   Print("ball waiting", waiting);
 
   // A first throw and its result warm up what the first of each makes once.
@@ -163,7 +169,7 @@ int main() {
     game.Throw();
     ++throws;
     while (game.InFlight() && counted < kFrames) {
-      flight.Add(CountedStep(game));
+      flight.Add(CountedStep(game, "flight"));
       ++counted;
     }
   }

@@ -510,8 +510,9 @@ json AutomationConsole::HandleEvents(const AutomationRequest& request) {
   const platform::Recorder& recorder = _engine.Events();
   json events = json::array();
   for (const platform::Recorder::Event* event : recorder.Since(static_cast<uint64_t>(since))) {
-    json entry = event->fields && event->fields->is_object() ? *event->fields : json::object();
-    if (event->fields && !event->fields->is_object()) entry["fields"] = *event->fields;
+    const json& fields = *event->fields;
+    json entry = fields.is_object() ? fields : json::object();
+    if (!fields.is_object()) entry["fields"] = fields;
     entry["seq"] = event->seq;
     entry["frame"] = event->frame;
     entry["kind"] = event->kind;

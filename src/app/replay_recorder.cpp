@@ -31,6 +31,11 @@ using Input = Replay::Input;
 using Mark = Replay::Mark;
 using ObjectChannel = platform::EventChannel<platform::GameObject*>;
 
+// What a level's recording starts with room for: a few minutes' marks (a world digest every
+// half second) and a few dozen swipes' pointer input.
+constexpr size_t kInputRoom = 512;
+constexpr size_t kMarkRoom = 512;
+
 int32_t IntVariable(platform::Engine& engine, const char* name) {
   return engine.Assets().Get<platform::Variable<int32_t>>(name).Value();
 }
@@ -57,6 +62,7 @@ ReplayRecorder::ReplayRecorder(platform::Engine& engine, LevelStart& levels, Opt
     if (_current) _ending = won;
   }));
   _subscriptions.push_back(_levels.Dropped().Observe([this] {
+    if (_current) Recycle(*_current);
     _current.reset();
     _spoiled.reset();
   }));
@@ -127,9 +133,20 @@ void ReplayRecorder::Begin() {
   replay.pointer = _previous.position;
   replay.drawnCounts = DrawnCounts::Take(_engine.Assets());
   LevelCarryOver::Take(_engine, replay);
+  replay.input = std::exchange(_spareInput, {});
+  replay.marks = std::exchange(_spareMarks, {});
+  replay.input.clear();
+  replay.marks.clear();
+  replay.input.reserve(kInputRoom);
+  replay.marks.reserve(kMarkRoom);
   _previous.screen = now.screen;
   _previous.clock = now.clock;
   _current = std::move(replay);
+}
+
+void ReplayRecorder::Recycle(Replay& replay) {
+  if (replay.input.capacity() > _spareInput.capacity()) _spareInput = std::move(replay.input);
+  if (replay.marks.capacity() > _spareMarks.capacity()) _spareMarks = std::move(replay.marks);
 }
 
 // ---- Each frame -------------------------------------------------------------------------------
@@ -226,8 +243,10 @@ void ReplayRecorder::Finish() {
   if (_spoiled) {
     _engine.Log().Info("{}: level {}'s replay is not kept", *std::exchange(_spoiled, {}),
                        replay.level);
+    Recycle(replay);
     return;
   }
+  if (_last) Recycle(*_last);
   _last = std::move(replay);
   _lastFile.clear();
   if (!_options.folder.empty()) Write(*_last);

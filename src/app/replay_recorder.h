@@ -75,6 +75,8 @@ class ReplayRecorder : public platform::EngineService {
   };
 
   void Begin();
+  // Keeps a level's input and marks storage for a level to come.
+  void Recycle(Replay& replay);
   void EndOfFrame();
   void Finish();
   void Write(const Replay& replay);
@@ -92,6 +94,10 @@ class ReplayRecorder : public platform::EngineService {
   std::optional<std::string> _spoilsNext;
   std::optional<Replay> _last;
   std::filesystem::path _lastFile;
+  // Storage that the level in play takes over at its start: the level before last's, once two
+  // have been played, so that recording a level seldom asks for memory as it plays.
+  std::vector<Replay::Input> _spareInput;
+  std::vector<Replay::Mark> _spareMarks;
   // The level ended in this frame, won or not.
   std::optional<bool> _ending;
   Sample _previous;

@@ -53,7 +53,7 @@ void AudioMixer::SetVoiceGroup(VoiceId id, AudioGroup group) {
 
 AudioMixer::VoiceId AudioMixer::OpenVoice(std::string source) {
   const VoiceId id = _nextVoice++;
-  _voices.emplace(id, Voice{std::move(source)});
+  _voices.emplace(id, Voice{std::make_shared<const std::string>(std::move(source))});
   return id;
 }
 
@@ -67,18 +67,18 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
   return found == _voices.end() ? nullptr : &found->second;
 }
 
-// Fields set one by one rather than from a braced list, which builds a temporary array per
-// field: sounds are recorded during play, and play allocates as little as it can.
-nlohmann::json AudioMixer::SoundFields(const Voice& voice, const char* action) {
-  nlohmann::json fields = nlohmann::json::object();
-  fields["action"] = action;
-  fields["source"] = voice.source;
-  fields["clip"] = voice.clip ? voice.clip->Name() : std::string();
+// Flat: sounds are recorded during play, and play allocates nothing. A clip lives for the
+// whole run, and its name with it.
+FlatFields AudioMixer::SoundFields(const Voice& voice, const char* action) {
+  FlatFields fields;
+  fields.Text("action", action)
+      .SharedText("source", voice.source)
+      .Text("clip", voice.clip ? std::string_view(voice.clip->Name()) : std::string_view());
   return fields;
 }
 
-void AudioMixer::RecordSound(nlohmann::json fields) {
-  _recorder.Record("sound", std::move(fields));
+void AudioMixer::RecordSound(const FlatFields& fields) {
+  _recorder.Record("sound", fields);
 }
 
 void AudioMixer::Start(VoiceId id, const AudioClip& clip, double from, bool loop, float volume) {
@@ -87,11 +87,9 @@ void AudioMixer::Start(VoiceId id, const AudioClip& clip, double from, bool loop
   voice->clip = &clip;
   voice->paused = false;
   voice->volume = std::clamp(volume, 0.0f, 1.0f);
-  nlohmann::json fields = SoundFields(*voice, "play");
-  fields["from"] = from;
-  fields["loop"] = loop;
-  fields["volume"] = ShortestDecimal(voice->volume);
-  RecordSound(std::move(fields));
+  FlatFields fields = SoundFields(*voice, "play");
+  fields.Number("from", from).Flag("loop", loop).Number("volume", ShortestDecimal(voice->volume));
+  RecordSound(fields);
   DeviceStart(id, clip, from, loop, Heard(*voice));
 }
 
@@ -124,18 +122,18 @@ void AudioMixer::SetVolume(VoiceId id, float volume) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
   voice->volume = std::clamp(volume, 0.0f, 1.0f);
-  nlohmann::json fields = SoundFields(*voice, "volume");
-  fields["value"] = ShortestDecimal(voice->volume);
-  RecordSound(std::move(fields));
+  FlatFields fields = SoundFields(*voice, "volume");
+  fields.Number("value", ShortestDecimal(voice->volume));
+  RecordSound(fields);
   DeviceVolume(id, Heard(*voice));
 }
 
 void AudioMixer::Seek(VoiceId id, double to) {
   Voice* voice = Find(id);
   if (!voice || !voice->clip) return;
-  nlohmann::json fields = SoundFields(*voice, "seek");
-  fields["to"] = to;
-  RecordSound(std::move(fields));
+  FlatFields fields = SoundFields(*voice, "seek");
+  fields.Number("to", to);
+  RecordSound(fields);
   DeviceSeek(id, to, voice->paused);
 }
 

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/app/engine.h"
+#include "platform/log/flat_fields.h"
 
 namespace hoopcraft::platform {
 
@@ -80,7 +81,8 @@ class AudioMixer : public EngineService {
 
  private:
   struct Voice {
-    std::string source;
+    // Shared with the records of its sounds, which outlive it.
+    std::shared_ptr<const std::string> source;
     const AudioClip* clip = nullptr;
     bool paused = false;
     float volume = 1;
@@ -89,8 +91,8 @@ class AudioMixer : public EngineService {
 
   Voice* Find(VoiceId voice);
   float Heard(const Voice& voice) const;
-  static nlohmann::json SoundFields(const Voice& voice, const char* action);
-  void RecordSound(nlohmann::json fields);
+  static FlatFields SoundFields(const Voice& voice, const char* action);
+  void RecordSound(const FlatFields& fields);
 
   Recorder& _recorder;
   float _masterVolume = 1.0f;

@@ -1,7 +1,8 @@
 #include "platform/haptics/haptics.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+
+#include "platform/log/flat_fields.h"
 
 namespace hoopcraft::platform {
 
@@ -33,20 +34,17 @@ std::string_view HapticPatternName(HapticPattern pattern) {
 
 void Haptics::Play(HapticPattern pattern) {
   if (pattern == HapticPattern::None) return;
-  // Fields set one by one rather than from a braced list, which builds a temporary array per
-  // field: a haptic plays with every bounce, and play allocates as little as it can.
-  nlohmann::json fields = nlohmann::json::object();
-  fields["pattern"] = HapticPatternName(pattern);
-  _recorder.Record("haptic", std::move(fields));
+  // Flat: a haptic plays with every bounce, and play allocates nothing.
+  FlatFields fields;
+  fields.Text("pattern", HapticPatternName(pattern));
+  _recorder.Record("haptic", fields);
   RenderPattern(pattern);
 }
 
 void Haptics::PlayTransient(float intensity, float sharpness) {
-  nlohmann::json fields = nlohmann::json::object();
-  fields["transient"] = true;
-  fields["intensity"] = intensity;
-  fields["sharpness"] = sharpness;
-  _recorder.Record("haptic", std::move(fields));
+  FlatFields fields;
+  fields.Flag("transient", true).Number("intensity", intensity).Number("sharpness", sharpness);
+  _recorder.Record("haptic", fields);
   RenderTransient(std::clamp(intensity, 0.0f, 1.0f), std::clamp(sharpness, 0.0f, 1.0f));
 }
 

@@ -8,12 +8,27 @@ namespace hoopcraft::platform {
 Recorder::Recorder() = default;
 Recorder::~Recorder() = default;
 
+Recorder::Fields::Fields(nlohmann::json fields)
+    : _json(std::make_shared<const nlohmann::json>(std::move(fields))) {}
+
+const nlohmann::json& Recorder::Fields::operator*() const {
+  if (!_json) _json = std::make_shared<const nlohmann::json>(_flat.ToJson());
+  return *_json;
+}
+
 void Recorder::Record(std::string kind, nlohmann::json fields) {
+  Add(std::move(kind), Fields(std::move(fields)));
+}
+
+void Recorder::Record(std::string kind, const FlatFields& fields) {
+  Add(std::move(kind), Fields(fields));
+}
+
+void Recorder::Add(std::string kind, Fields fields) {
   if (_events.size() >= _capacity) {
     _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_capacity / 2));
   }
-  _events.push_back(Event{++_lastSeq, _frame, std::move(kind),
-                          std::make_shared<const nlohmann::json>(std::move(fields))});
+  _events.push_back(Event{++_lastSeq, _frame, std::move(kind), std::move(fields)});
 }
 
 std::vector<const Recorder::Event*> Recorder::Since(uint64_t seq) const {

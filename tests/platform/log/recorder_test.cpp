@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace hoopcraft::platform {
@@ -32,6 +35,38 @@ TEST(RecorderTest, SinceGivesTheEventsAfterASequenceNumberInOrderAlsoAfterTrimmi
   EXPECT_EQ(last.frame, 50);
   EXPECT_EQ((*last.fields)["i"], 5);
   EXPECT_EQ(recorder.LastSeq(), 6u);
+}
+
+TEST(RecorderTest, FlatFieldsReadAsTheJsonObjectTheyHold) {
+  Recorder recorder;
+  auto owned = std::make_shared<const std::string>("Game/Court/Speaker with a long path");
+  FlatFields fields;
+  fields.Text("action", "play")
+      .SharedText("source", owned)
+      .Number("volume", 0.25)
+      .Number("from", 0.1f)
+      .Flag("loop", false)
+      .Text("clip", "");
+  recorder.Record("sound", fields);
+  owned.reset();
+  recorder.Record("haptic", FlatFields{});
+
+  const auto events = recorder.Since(0);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(*events[0]->fields, (nlohmann::json{{"action", "play"},
+                                                {"source", "Game/Court/Speaker with a long path"},
+                                                {"volume", 0.25},
+                                                {"from", static_cast<double>(0.1f)},
+                                                {"loop", false},
+                                                {"clip", ""}}));
+  EXPECT_EQ(*events[1]->fields, nlohmann::json::object());
+}
+
+TEST(RecorderTest, FlatFieldsRefuseOneFieldMoreThanTheyHold) {
+  FlatFields fields;
+  for (size_t i = 0; i < FlatFields::kMostFields; ++i) fields.Flag("key", true);
+  EXPECT_THROW(fields.Flag("one too many", true), std::logic_error);
+  EXPECT_EQ(fields.Size(), FlatFields::kMostFields);
 }
 
 }  // namespace
