@@ -103,7 +103,7 @@ int MemoryChild(const std::string& dataDir, bool lowGraphics) {
   size_t soundBytes = 0;
   for (const auto& [name, asset] : game.GetEngine().Assets().All()) {
     if (const auto* clip = dynamic_cast<const hoopcraft::platform::AudioClip*>(asset.get())) {
-      soundBytes += clip->FrameCount() * sizeof(float);
+      soundBytes += clip->Samples().size() * sizeof(clip->Samples()[0]);
     }
   }
   std::printf("sound %zu\n", soundBytes / 1024);

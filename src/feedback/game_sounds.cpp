@@ -39,9 +39,11 @@ const GameSounds::Sound* GameSounds::Find(std::string_view name) {
 
 void GameSounds::CreateClip(platform::AssetRegistry& assets, const Sound& sound) {
   const platform::SynthScore score = sound.score();
+  // Every clip at the rate the sound device plays, so that it plays the clip's own samples.
+  constexpr int kRate = platform::AudioClip::kSampleRate;
   assets.Create<platform::AudioClip>(
-      std::string(sound.name), platform::Synthesizer::FrameCount(score),
-      [make = sound.score] { return platform::Synthesizer::Render(make()); }, score.sampleRate);
+      std::string(sound.name), platform::Synthesizer::FrameCount(score, kRate),
+      [make = sound.score] { return platform::Synthesizer::Render(make(), kRate); });
 }
 
 void GameSounds::Create(platform::AssetRegistry& assets) {

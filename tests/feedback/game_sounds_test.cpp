@@ -58,10 +58,12 @@ TEST(GameSoundsRegistryTest, ClipsAreAssetsOfTheirScoresLengthMadeOnlyWhenAsked)
   GameSounds::Create(assets);
   const auto& music = assets.Get<platform::AudioClip>(GameSounds::Music);
   EXPECT_GE(music.Length(), 30.0);
+  // All at the rate the sound device plays, whatever rate their scores are made at.
+  constexpr int kRate = platform::AudioClip::kSampleRate;
   for (const GameSounds::Sound& sound : GameSounds::All()) {
-    EXPECT_EQ(assets.Get<platform::AudioClip>(sound.name).FrameCount(),
-              Synthesizer::FrameCount(sound.score()))
-        << sound.name;
+    const auto& clip = assets.Get<platform::AudioClip>(sound.name);
+    EXPECT_EQ(clip.SampleRate(), kRate) << sound.name;
+    EXPECT_EQ(clip.FrameCount(), Synthesizer::FrameCount(sound.score(), kRate)) << sound.name;
   }
 }
 

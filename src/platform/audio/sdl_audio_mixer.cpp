@@ -14,12 +14,12 @@
 namespace hoopcraft::platform {
 namespace {
 
-// The device is opened in the clips' own format, mono floats at their rate, so that it plays
+// The device is opened in the clips' own format, mono 16-bit at their rate, so that it plays
 // their samples where they lie rather than a converted copy of each (the copies were more
 // memory than the samples themselves); SDL converts the mix to what the sound card takes.
 // The game's sounds are mono: a stereo device would only play each sample twice.
 constexpr int kFrequency = AudioClip::kSampleRate;
-constexpr SDL_AudioFormat kFormat = AUDIO_F32SYS;
+constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 1;
 // 1024 frames: 23 ms of latency, the usual choice for effects that follow a tap.
 constexpr int kChunkFrames = 1024;
@@ -131,19 +131,19 @@ void SdlAudioMixer::StopPreparing() {
 }
 
 std::unique_ptr<SdlAudioMixer::DeviceClip> SdlAudioMixer::Convert(const AudioClip& clip) const {
-  const std::vector<float>& samples = clip.Samples();
+  const std::vector<int16_t>& samples = clip.Samples();
   auto converted = std::make_unique<DeviceClip>();
   const SDL_AudioFormat format = _device.floatSamples ? AUDIO_F32SYS : AUDIO_S16SYS;
-  if (clip.SampleRate() == _device.frequency && _device.channels == 1 && format == AUDIO_F32SYS) {
-    converted->bytes = {reinterpret_cast<const uint8_t*>(samples.data()),
-                        samples.size() * sizeof(float)};
+  const size_t bytes = samples.size() * sizeof(int16_t);
+  if (clip.SampleRate() == _device.frequency && _device.channels == 1 && format == kFormat) {
+    converted->bytes = {reinterpret_cast<const uint8_t*>(samples.data()), bytes};
     return converted;
   }
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.SampleRate(), format,
+      SDL_NewAudioStream(kFormat, 1, clip.SampleRate(), format,
                          static_cast<Uint8>(_device.channels), _device.frequency);
   if (!stream) return converted;
-  SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
+  SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(bytes));
   SDL_AudioStreamFlush(stream);
   converted->copy.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
   const int got =

@@ -32,9 +32,10 @@ class SdlAudioMixer : public AudioMixer {
     std::string driver;
     int frequency = 0;
     int channels = 0;
-    // Samples in the machine's byte order: 32-bit floats as asked for, else signed integers.
-    int bitsPerSample = 32;
-    bool floatSamples = true;
+    // Samples in the machine's byte order: 16-bit signed integers as asked for, else what the
+    // driver took instead (32-bit floats).
+    int bitsPerSample = 16;
+    bool floatSamples = false;
   };
 
   // The SDL_mixer backend; only when not even the dummy driver opens (logged) the recording

@@ -1,5 +1,7 @@
 #include "platform/audio/synthesizer.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -136,6 +138,25 @@ std::vector<float> Synthesizer::Render(const SynthScore& score) {
   ApplyEcho(score.echo, score.loop, sampleRate, mix);
   ScaleToPeak(score.peak, mix);
   return mix;
+}
+
+size_t Synthesizer::FrameCount(const SynthScore& score, int rate) {
+  return static_cast<size_t>(std::max(0L, std::lround(score.length * rate)));
+}
+
+std::vector<float> Synthesizer::Render(const SynthScore& score, int rate) {
+  std::vector<float> made = Render(score);
+  if (rate == score.sampleRate) return made;
+  std::vector<float> resampled(FrameCount(score, rate), 0.0f);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_F32SYS, 1, score.sampleRate, AUDIO_F32SYS, 1, rate);
+  if (stream == nullptr) return resampled;
+  SDL_AudioStreamPut(stream, made.data(), static_cast<int>(made.size() * sizeof(float)));
+  SDL_AudioStreamFlush(stream);
+  // The resampler's count may come out a sample either side of the length's: the length holds.
+  SDL_AudioStreamGet(stream, resampled.data(), static_cast<int>(resampled.size() * sizeof(float)));
+  SDL_FreeAudioStream(stream);
+  return resampled;
 }
 
 }  // namespace hoopcraft::platform

@@ -16,6 +16,11 @@ class Synthesizer {
 
   static size_t FrameCount(const SynthScore& score);
   static std::vector<float> Render(const SynthScore& score);
+
+  // The same at `rate`: a score made at a lower rate than it is played at (to save time) is
+  // resampled once, as the sound device would each time it played it.
+  static size_t FrameCount(const SynthScore& score, int rate);
+  static std::vector<float> Render(const SynthScore& score, int rate);
 };
 
 }  // namespace hoopcraft::platform

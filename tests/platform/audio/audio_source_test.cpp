@@ -28,11 +28,16 @@ TEST(AudioClipTest, AMadeClipKnowsItsLengthAtOnceAndMakesItsSamplesOnce) {
   EXPECT_DOUBLE_EQ(clip.Length(), 0.5);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(clip.Samples().size(), 22050u);
-  EXPECT_EQ(clip.Samples()[0], 0.5f);
+  EXPECT_EQ(clip.Samples()[0], 16384);
   EXPECT_EQ(made, 1);
 
   AudioClip broken(10, [] { return std::vector<float>(9); });
   EXPECT_THROW(broken.Samples(), std::logic_error);
+}
+
+TEST(AudioClipTest, SamplesAreHeldIn16BitsAndWhatLiesBeyondFullScaleIsClipped) {
+  const AudioClip clip(std::vector<float>{-1.5f, -1, -0.25f, 0, 0.5f, 1, 1.5f});
+  EXPECT_THAT(clip.Samples(), ElementsAre(-32767, -32767, -8192, 0, 16384, 32767, 32767));
 }
 
 // A source on an object of a headless engine with the recording mixer; clips of whole seconds.

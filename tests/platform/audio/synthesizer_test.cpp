@@ -50,6 +50,19 @@ TEST(SynthesizerTest, ATonePlaysItsPitchForItsTimeAndEndsInSilence) {
   EXPECT_TRUE(std::all_of(nothing.begin(), nothing.end(), [](float s) { return s == 0; }));
 }
 
+TEST(SynthesizerTest, AScoreMadeAtALowerRateIsBroughtToTheRateItIsPlayedAt) {
+  const SynthScore score{
+      .length = 1, .voices = {Tone(Waveform::Sine, 200, 0.25, 0.5)}, .sampleRate = kRate};
+  ASSERT_EQ(Synthesizer::FrameCount(score, 2 * kRate), 16000u);
+  const std::vector<float> samples = Synthesizer::Render(score, 2 * kRate);
+  ASSERT_EQ(samples.size(), 16000u);
+  EXPECT_LT(Rms(samples, 0, 3900), 1e-3) << "still nothing before its start";
+  EXPECT_NEAR(ZeroCrossings(samples, 4800, 8800), 100, 2) << "the same pitch, at the same time";
+  EXPECT_NEAR(Rms(samples, 4800, 8800), Rms(Synthesizer::Render(score), 2400, 4400), 0.01);
+  EXPECT_LT(Rms(samples, 13000, 16000), 1e-3);
+  EXPECT_EQ(Synthesizer::Render(score, kRate), Synthesizer::Render(score)) << "at its own rate";
+}
+
 TEST(SynthesizerTest, ALoopsTailComesBackAtItsStartAndAClipsTailIsCut) {
   SynthScore score{
       .length = 1, .voices = {Tone(Waveform::Triangle, 100, 0.8, 0.4)}, .sampleRate = kRate};
