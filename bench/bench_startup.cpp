@@ -68,10 +68,18 @@ int FirstFrameChild(const std::string& dataDir) {
   GameDriver game(Windowed(dataDir));
   const double built = MillisSince(start);
   start = std::chrono::steady_clock::now();
+  double drawn = 0;
+  // Heard after the renderer's own handler has drawn and presented the frame, and before the
+  // windowed loop waits out the rest of the frame's 1/60 s, which the bare window does not time
+  // either.
+  hoopcraft::platform::Subscription presented =
+      game.GetEngine().Phase(hoopcraft::platform::FramePhase::Render).Observe([&] {
+        glFinish();
+        drawn = MillisSince(start);
+        hoopcraft::bench::ReportFirstFrame();
+        presented.Dispose();
+      });
   game.Step();
-  glFinish();
-  const double drawn = MillisSince(start);
-  hoopcraft::bench::ReportFirstFrame();
   std::printf("phases %f %f\n", built, drawn);
   return 0;
 }

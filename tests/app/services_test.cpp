@@ -40,9 +40,11 @@ std::vector<json> Answers(const std::string& out) {
 }
 
 // Console input that runs frames until the fetch has answered, asking `config` each time.
+// Headless frames run back to back, a thousand or more a second, while the fetch takes real
+// time (the first one also opens libcurl): the input gives it a few hundred milliseconds.
 std::string UntilConfigured() {
   std::string input;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 400; ++i) {
     input += Cmd("frames", {{"n", 10}}).dump() + "\n" + Cmd("config").dump() + "\n";
   }
   return input;

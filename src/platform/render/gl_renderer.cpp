@@ -1,5 +1,6 @@
 #include "platform/render/gl_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -146,7 +147,6 @@ struct GlRenderer::GpuTexture {
 
 GlRenderer::GlRenderer(Window& window, const GraphicsSettings& settings)
     : _window(window), _settings(settings) {
-  _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   _quadProgram = std::make_unique<GlProgram>("quad", kQuadVertex, kQuadFragment);
 
   glGenVertexArrays(1, &_quadVao);
@@ -296,8 +296,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
   glFrontFace(GL_CW);
 }
 
-void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
-  if (layer.Empty()) return;
+void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform, size_t firstQuad) {
+  if (layer.QuadCount() <= firstQuad) return;
   glUseProgram(_quadProgram->Id());
   glUniformMatrix4fv(_quadProgram->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
   glUniform1i(_quadProgram->Uniform("uTexture"), 0);
@@ -312,11 +312,14 @@ void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform) {
                static_cast<GLsizeiptr>(layer.Indices().size() * sizeof(uint32_t)),
                layer.Indices().data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
+  const size_t firstIndex = firstQuad * 6;
   for (const QuadBatch& batch : layer.Batches()) {
+    const size_t end = static_cast<size_t>(batch.firstIndex) + batch.indexCount;
+    if (end <= firstIndex) continue;
+    const size_t start = std::max<size_t>(batch.firstIndex, firstIndex);
     glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - start), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(start * sizeof(uint32_t)));
     ++_drawCalls;
   }
 }
@@ -333,20 +336,33 @@ void GlRenderer::Render(const RenderFrame& frame) {
   WaitForLastFrame();
   _drawCalls = 0;
   _drawnSize = ScreenSize();
-  const bool glow = frame.hasCamera && frame.bloom.active;
+  // An overlay that opens with an opaque quad over the whole screen (the splash) hides the
+  // scene: the frame is cleared to the quad's colour instead of drawing either, which on a
+  // software rasteriser costs a fraction of shading and blending every pixel.
+  const std::optional<glm::vec4> backdrop =
+      frame.overlay.OpaqueBackdrop(glm::vec2(frame.screenSize));
+  const bool scene = frame.hasCamera && !backdrop;
+  const bool glow = scene && frame.bloom.active;
   // The passes' shaders are compiled when first needed rather than with the window: the splash
   // that the first frame draws needs neither, and the first frame comes sooner.
   if (glow && !_bloom) _bloom = std::make_unique<GlBloomPass>(_window.MsaaSamples());
+  // The meshes' shader waits for the second frame, unless the first draws meshes: the splash
+  // that the first frame shows has none.
+  if (!_meshProgram && (_framesRendered > 0 || scene || !frame.overlayMeshes.empty())) {
+    _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
+  }
+  ++_framesRendered;
   if (glow) _bloom->Begin(_drawnSize);
   _outputScale = glow ? GlBloomPass::kSceneScale : 1.0f;
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
-  const glm::vec3 clear = glm::vec3(frame.clearColor) * _outputScale;
+  const glm::vec3 clear =
+      backdrop ? glm::vec3(*backdrop) : glm::vec3(frame.clearColor) * _outputScale;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  if (frame.hasCamera) {
+  if (scene) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -397,7 +413,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glEnable(GL_BLEND);
   const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.screenSize.x),
                                       static_cast<float>(frame.screenSize.y), 0.0f, -1.0f, 1.0f);
-  DrawQuads(frame.overlay, pixels);
+  DrawQuads(frame.overlay, pixels, backdrop ? 1 : 0);
   DrawOverlayMeshes(frame);
   glBindVertexArray(0);
   if (++_framesSinceRelease >= 120) {

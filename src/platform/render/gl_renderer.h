@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -20,7 +21,8 @@ class Window;
 // alive are released.
 class GlRenderer : public Renderer {
  public:
-  // Needs the window's context current; throws std::runtime_error when a shader fails.
+  // Needs the window's context current; throws std::runtime_error when a shader fails (the
+  // meshes' shader is compiled by the first frame that draws meshes, or else by the second).
   explicit GlRenderer(Window& window, const GraphicsSettings& settings = {});
   ~GlRenderer() override;
 
@@ -40,7 +42,8 @@ class GlRenderer : public Renderer {
   struct GpuTexture;
 
   void DrawMeshes(const std::vector<MeshDraw>& draws);
-  void DrawQuads(const QuadLayer& layer, const glm::mat4& transform);
+  // The layer's quads from `firstQuad` on.
+  void DrawQuads(const QuadLayer& layer, const glm::mat4& transform, size_t firstQuad = 0);
   void DrawOverlayMeshes(const RenderFrame& frame);
   const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   unsigned TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
@@ -68,6 +71,7 @@ class GlRenderer : public Renderer {
   glm::ivec2 _drawnSize{0};
   int _drawCalls = 0;
   int _framesSinceRelease = 0;
+  int64_t _framesRendered = 0;
   void* _frameDrawn = nullptr;  // the GLsync fence of the last frame presented
 };
 

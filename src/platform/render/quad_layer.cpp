@@ -60,6 +60,32 @@ void QuadLayer::AddText(const glm::mat4& toSpace, const Font& font, const Arrang
   }
 }
 
+std::optional<glm::vec4> QuadLayer::OpaqueBackdrop(glm::vec2 size) const {
+  if (_indices.empty()) return std::nullopt;
+  const QuadVertex* corners = &_vertices[_indices.front()];
+  const glm::vec4 color = corners[0].color;
+  if (corners[0].params.x != static_cast<float>(QuadMode::Solid) || color.a < 1) {
+    return std::nullopt;
+  }
+  glm::vec2 low(corners[0].position);
+  glm::vec2 high = low;
+  for (int i = 0; i < 4; ++i) {
+    if (corners[i].color != color) return std::nullopt;
+    low = glm::min(low, glm::vec2(corners[i].position));
+    high = glm::max(high, glm::vec2(corners[i].position));
+  }
+  // Square to the axes and going round: every corner on the bounds in x and in y, and each
+  // across from the corner two on from it.
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 p(corners[i].position);
+    const glm::vec2 across(corners[(i + 2) % 4].position);
+    if ((p.x != low.x && p.x != high.x) || (p.y != low.y && p.y != high.y)) return std::nullopt;
+    if (p.x == across.x || p.y == across.y) return std::nullopt;
+  }
+  if (low.x > 0 || low.y > 0 || high.x < size.x || high.y < size.y) return std::nullopt;
+  return color;
+}
+
 void QuadLayer::Clear() {
   _vertices.clear();
   _indices.clear();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/bitmap.h"
@@ -69,6 +70,9 @@ class QuadLayer {
 
   void Clear();
   bool Empty() const { return _indices.empty(); }
+  // The colour of the first quad when it is an opaque solid rectangle, square to the axes, that
+  // covers the whole of (0, 0) to `size` in the layer's space: nothing drawn before it shows.
+  std::optional<glm::vec4> OpaqueBackdrop(glm::vec2 size) const;
   size_t QuadCount() const { return _indices.size() / 6; }
   const std::vector<QuadVertex>& Vertices() const { return _vertices; }
   const std::vector<uint32_t>& Indices() const { return _indices; }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/app/dynamic_library.h"
+
 namespace hoopcraft::platform {
 
 // What the game's thread and the worker share; the worker keeps it alive for as long as it
@@ -23,28 +25,74 @@ struct DesktopNotificationBackend::Shared {
 
 namespace {
 
+// libnotify's soname since 0.7; opened by the backend's thread at its first notification
+// (DynamicLibrary). GLib's two functions come with it.
+constexpr const char* kNotifyLibrary = "libnotify.so.4";
+
+// The functions a notification needs; `error` says why there are none.
+struct Notify {
+  decltype(&notify_init) init = nullptr;
+  decltype(&notify_is_initted) isInitted = nullptr;
+  decltype(&notify_uninit) uninit = nullptr;
+  decltype(&notify_notification_new) notificationNew = nullptr;
+  decltype(&notify_notification_set_category) setCategory = nullptr;
+  decltype(&notify_notification_show) show = nullptr;
+  decltype(&g_error_free) errorFree = nullptr;
+  decltype(&g_object_unref) objectUnref = nullptr;
+  std::string error;
+};
+
+Notify LoadNotify() {
+  Notify notify;
+  const DynamicLibrary& library = DynamicLibrary::Open(kNotifyLibrary);
+  if (!library.Loaded()) {
+    notify.error = library.Error();
+    return notify;
+  }
+  const bool complete = library.Find("notify_init", notify.init) &&
+                        library.Find("notify_is_initted", notify.isInitted) &&
+                        library.Find("notify_uninit", notify.uninit) &&
+                        library.Find("notify_notification_new", notify.notificationNew) &&
+                        library.Find("notify_notification_set_category", notify.setCategory) &&
+                        library.Find("notify_notification_show", notify.show) &&
+                        library.Find("g_error_free", notify.errorFree) &&
+                        library.Find("g_object_unref", notify.objectUnref);
+  if (!complete) notify.error = std::string(kNotifyLibrary) + " lacks functions the game needs";
+  return notify;
+}
+
+const Notify& NotifyFunctions() {
+  static const Notify notify = LoadNotify();
+  return notify;
+}
+
 NotificationBackend::Outcome ShowNow(const std::string& appName,
                                      const NotificationRequest& request) {
   NotificationBackend::Outcome outcome{request.id, false, {}};
-  if (!notify_is_initted() && !notify_init(appName.c_str())) {
+  const Notify& notify = NotifyFunctions();
+  if (!notify.error.empty()) {
+    outcome.error = notify.error;
+    return outcome;
+  }
+  if (!notify.isInitted() && !notify.init(appName.c_str())) {
     outcome.error = "libnotify could not start";
     return outcome;
   }
   const NotificationContent& content = request.content;
   NotifyNotification* notification =
-      notify_notification_new(content.title.c_str(), content.body.c_str(), nullptr);
+      notify.notificationNew(content.title.c_str(), content.body.c_str(), nullptr);
   if (!content.categoryId.empty()) {
-    notify_notification_set_category(notification, content.categoryId.c_str());
+    notify.setCategory(notification, content.categoryId.c_str());
   }
   GError* error = nullptr;
-  outcome.shown = notify_notification_show(notification, &error) != FALSE;
+  outcome.shown = notify.show(notification, &error) != FALSE;
   if (error != nullptr) {
     outcome.error = error->message;
-    g_error_free(error);
+    notify.errorFree(error);
   } else if (!outcome.shown) {
     outcome.error = "the notification server refused it";
   }
-  g_object_unref(notification);
+  notify.objectUnref(notification);
   return outcome;
 }
 
@@ -97,7 +145,9 @@ void DesktopNotificationBackend::Work(const std::shared_ptr<Shared>& shared) {
     lock.lock();
     shared->outcomes.push_back(std::move(outcome));
   }
-  if (notify_is_initted()) notify_uninit();
+  if (const Notify& notify = NotifyFunctions(); notify.error.empty() && notify.isInitted()) {
+    notify.uninit();
+  }
   shared->finished = true;
   shared->changed.notify_all();
 }

@@ -8,6 +8,7 @@
 #include "platform/app/graphics.h"
 #include "platform/app/runner.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/scene_renderer.h"
@@ -181,6 +182,40 @@ TEST_F(GlRenderTest, AResizedWindowKeepsTheUiAnchored) {
     EXPECT_GT(pixel.r, 240) << size.x << "×" << size.y;
     EXPECT_LT(pixel.b, 100) << size.x << "×" << size.y;
     EXPECT_NE(picture.At(size.x / 2, size.y / 2), pixel) << "and nowhere near the middle";
+  }
+}
+
+TEST_F(GlRenderTest, AnOpaqueBackdropOverTheWholeScreenHidesTheSceneAndWhatIsOnItShows) {
+  AddCamera();
+  GameObject& box = engine.CreateObject("Box");
+  box.AddComponent<MeshRenderer>(ProceduralMesh::Box({2, 2, 2}), ColorFromHex(0xd83a2e));
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& backdrop = engine.CreateObject("Backdrop", &canvas);
+  backdrop.AddComponent<RectTransform>().Stretch(0, 0, 0, 0);
+  auto& backdropImage = backdrop.AddComponent<Image>(ColorFromHex(0x204060));
+  GameObject& corner = engine.CreateObject("Corner", &canvas);
+  corner.AddComponent<RectTransform>().Place({0, 1}, {150, 150}, {75, -75});
+  corner.AddComponent<Image>(ColorFromHex(0xffeb3b));
+  const auto* renderer = dynamic_cast<const GlRenderer*>(graphics.renderer);
+  ASSERT_NE(renderer, nullptr);
+
+  for (const float alpha : {1.0f, 0.5f}) {
+    SCOPED_TRACE(alpha);
+    backdropImage.color.a = alpha;
+    runner.Step();
+    const Picture picture = Shoot("backdrop.png");
+    const glm::ivec3 middle = picture.At(180, 320);
+    const glm::ivec3 square = picture.At(25, 25);
+    EXPECT_GT(square.r, 240) << "the square on the backdrop";
+    EXPECT_LT(square.b, 100);
+    if (alpha == 1) {
+      EXPECT_EQ(middle, glm::ivec3(0x20, 0x40, 0x60)) << "the backdrop's own colour";
+      EXPECT_EQ(picture.At(359, 639), middle) << "to the screen's edge";
+      EXPECT_EQ(renderer->LastDrawCalls(), 1) << "the square alone: no box behind the backdrop";
+    } else {
+      EXPECT_GT(middle.r, middle.b + 20) << "the red box shows through a see-through one";
+    }
   }
 }
 
