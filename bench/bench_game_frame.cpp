@@ -81,8 +81,9 @@ int main() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::printf("Windowed game frame at 1280x720 on %s, finished, in ms (%d frames each)\n",
               std::getenv("SDL_VIDEODRIVER"), kFrames);
-  std::printf("  (bloom on but in low graphics)\n");
-  std::printf("  %-24s %8s   %-17s %-17s\n", "", "samples", "ball waiting", "ball in flight");
+  std::printf("  (bloom on but in low graphics; with bloom the window has no samples, the\n"
+              "  court being drawn with the asked-for ones in the bloom's buffer)\n");
+  std::printf("  %-24s %8s   %-17s %-17s\n", "", "window's", "ball waiting", "ball in flight");
   std::printf("  %-24s %8s   %8s %8s %8s %8s\n", "", "", "mean", "median", "mean", "median");
   const Setting settings[] = {
       {"--msaa 4 (default)", false, 4},

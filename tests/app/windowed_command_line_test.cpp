@@ -106,12 +106,17 @@ TEST(WindowedCommandLineTest, TheWindowOpensAtTheSizeAskedForAndABadSizeIsNamed)
   EXPECT_THAT(headless.err, HasSubstr("--window-size needs the window"));
 }
 
-TEST(WindowedCommandLineTest, TheGraphicsFlagsChooseTheWindowsMultisampling) {
+// With bloom the scene's samples are in the bloom's buffer and the window has none; without it
+// they are the window's.
+TEST(WindowedCommandLineTest, TheGraphicsFlagsChooseTheScenesMultisampling) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "4x multisampling"},
-      {{"--msaa", "0"}, "0x multisampling"},
-      {{"--graphics", "low"}, "0x multisampling"},
-      {{"--graphics", "low", "--msaa", "4"}, "4x multisampling"},
+      {{},
+       "0x multisampling\n[info] the scene is drawn with 4x multisampling, in the bloom's buffer"},
+      {{"--msaa", "0"},
+       "0x multisampling\n[info] the scene is drawn with 0x multisampling, in the window"},
+      {{"--graphics", "low"}, "the scene is drawn with 0x multisampling, in the window"},
+      {{"--graphics", "low", "--msaa", "4"},
+       "4x multisampling\n[info] the scene is drawn with 4x multisampling, in the window"},
   };
   for (const auto& [flags, line] : cases) {
     SCOPED_TRACE(::testing::PrintToString(flags));
@@ -121,7 +126,7 @@ TEST(WindowedCommandLineTest, TheGraphicsFlagsChooseTheWindowsMultisampling) {
     const auto result = RunHoopcraft(args, kOffscreen);
     if (NoGlHere(result)) GTEST_SKIP() << result.err;
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.err, HasSubstr(line)) << "the window's line in the log";
+    EXPECT_THAT(result.err, HasSubstr(line)) << "the window's and the scene's lines in the log";
   }
 }
 

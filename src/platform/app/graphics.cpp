@@ -26,10 +26,17 @@ Graphics InstallGraphics(Engine& engine, const GraphicsOptions& options) {
         &engine.SetService<Renderer>(std::make_unique<NullRenderer>(options.headlessScreen));
   } else {
     WindowOptions window = options.window;
-    window.msaaSamples = settings.MsaaSamples();
+    window.msaaSamples = settings.WindowMsaaSamples();
     graphics.window = &engine.SetService(std::make_unique<Window>(engine, window));
     graphics.renderer =
         &engine.SetService<Renderer>(std::make_unique<GlRenderer>(*graphics.window, settings));
+    if (settings.SceneBuffered()) {
+      engine.Log().Info("the scene is drawn with {}x multisampling, in the bloom's buffer",
+                        settings.MsaaSamples());
+    } else {
+      engine.Log().Info("the scene is drawn with {}x multisampling, in the window",
+                        graphics.window->MsaaSamples());
+    }
   }
   if (!engine.Service<Pointer>()) engine.SetService(std::make_unique<Pointer>(engine));
   if (!engine.Service<Keyboard>()) engine.SetService(std::make_unique<Keyboard>(engine));

@@ -20,8 +20,13 @@ class GraphicsSettings : public EngineService {
 
   // Low graphics, for slow machines: no bloom, and no multisampling unless asked for.
   bool LowGraphics() const { return _low; }
-  // Samples per pixel the window asks for: 0 (none), 2 or 4.
+  // Samples per pixel the scene is drawn with: 0 (none), 2 or 4.
   int MsaaSamples() const { return _msaaSamples.value_or(_low ? 0 : kHighMsaaSamples); }
+  // With bloom the scene is drawn in a multisampled buffer of the renderer's own, which the
+  // glow needs anyway; the window then has a single sample, as a second multisampled buffer
+  // beside it would hold as much memory again for nothing on screen.
+  bool SceneBuffered() const { return !_low && MsaaSamples() > 0; }
+  int WindowMsaaSamples() const { return SceneBuffered() ? 0 : MsaaSamples(); }
 
   // The sample counts --msaa takes.
   static bool IsMsaaSetting(int samples) { return samples == 0 || samples == 2 || samples == 4; }

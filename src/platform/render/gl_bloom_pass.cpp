@@ -216,7 +216,7 @@ void GlBloomPass::DrawInto(const Level& target, const GlProgram& program, unsign
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-int GlBloomPass::Finish(const Bloom& settings) {
+int GlBloomPass::Finish(const Bloom& settings, bool glow) {
   int calls = 0;
   if (_samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
@@ -231,7 +231,7 @@ int GlBloomPass::Finish(const Bloom& settings) {
   glBindVertexArray(_emptyVao);
 
   // A screen too small to blur has the scene as it is.
-  const bool glows = !_levels.empty();
+  const bool glows = glow && !_levels.empty();
   const int passes = glows ? std::clamp(settings.passes, 1, static_cast<int>(_levels.size())) : 0;
   if (glows) calls += Glow(settings, passes);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

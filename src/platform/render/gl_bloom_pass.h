@@ -10,16 +10,16 @@
 namespace hoopcraft::platform {
 
 // Bloom as a post-process on the renderer's context. Between Begin and Finish the 3D scene is
-// drawn into the pass's own buffers (multisampled like the window, so edges stay as smooth as
-// without bloom), its colours scaled by kSceneScale so that light brighter than white keeps its
-// brightness; Finish then picks out what is brighter than the threshold, blurs
-// it through a chain of buffers from a quarter of the screen down, each half the last (down,
-// then back up, blending each size into the one above it), and draws the scene with that glow
-// into the window's framebuffer, where the UI is drawn on top. Buffers are made on first use and
-// again when the screen changes size.
+// drawn into the pass's own buffers (multisampled, so edges stay smooth; the window then needs
+// no samples of its own), its colours scaled by kSceneScale so that light brighter than white keeps
+// its brightness; Finish then picks out what is brighter than the threshold, blurs it through a
+// chain of buffers from a quarter of the screen down, each half the last (down, then back up,
+// blending each size into the one above it), and draws the scene with that glow into the window's
+// framebuffer, where the UI is drawn on top. Buffers are made on first use and again when the
+// screen changes size.
 class GlBloomPass {
  public:
-  // `samples`: the window's multisample count (0: none).
+  // `samples`: the scene's multisample count (0: none).
   explicit GlBloomPass(int samples);
   ~GlBloomPass();
   GlBloomPass(const GlBloomPass&) = delete;
@@ -27,8 +27,9 @@ class GlBloomPass {
 
   // Binds the scene buffer of `size` pixels; the caller sets the viewport and clears.
   void Begin(glm::ivec2 size);
-  // Leaves the window's framebuffer bound, holding the finished scene. Returns the draw calls.
-  int Finish(const Bloom& settings);
+  // Leaves the window's framebuffer bound, holding the finished scene, with the glow when
+  // `glow` (else the scene as drawn). Returns the draw calls.
+  int Finish(const Bloom& settings, bool glow);
 
   // What the scene's colours are multiplied by as they are drawn into the pass's buffer (and
   // divided by again when it is read): its 10-bit channels hold up to four times white.

@@ -324,6 +324,11 @@ void GlRenderer::DrawQuads(const QuadLayer& layer, const glm::mat4& transform, s
   }
 }
 
+int GlRenderer::SceneSamples() const {
+  return _settings.SceneBuffered() ? std::max(_settings.MsaaSamples(), _window.MsaaSamples())
+                                   : _window.MsaaSamples();
+}
+
 void GlRenderer::WaitForLastFrame() {
   if (_frameDrawn == nullptr) return;
   constexpr GLuint64 kSecond = 1000000000;
@@ -343,17 +348,20 @@ void GlRenderer::Render(const RenderFrame& frame) {
       frame.overlay.OpaqueBackdrop(glm::vec2(frame.screenSize));
   const bool scene = frame.hasCamera && !backdrop;
   const bool glow = scene && frame.bloom.active;
+  // A scene without glow goes through the pass all the same where the window has no samples
+  // of its own, for its edges.
+  const bool buffered = glow || (scene && _settings.SceneBuffered());
   // The passes' shaders are compiled when first needed rather than with the window: the splash
   // that the first frame draws needs neither, and the first frame comes sooner.
-  if (glow && !_bloom) _bloom = std::make_unique<GlBloomPass>(_window.MsaaSamples());
+  if (buffered && !_bloom) _bloom = std::make_unique<GlBloomPass>(SceneSamples());
   // The meshes' shader waits for the second frame, unless the first draws meshes: the splash
   // that the first frame shows has none.
   if (!_meshProgram && (_framesRendered > 0 || scene || !frame.overlayMeshes.empty())) {
     _meshProgram = std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment);
   }
   ++_framesRendered;
-  if (glow) _bloom->Begin(_drawnSize);
-  _outputScale = glow ? GlBloomPass::kSceneScale : 1.0f;
+  if (buffered) _bloom->Begin(_drawnSize);
+  _outputScale = buffered ? GlBloomPass::kSceneScale : 1.0f;
   glViewport(0, 0, _drawnSize.x, _drawnSize.y);
   const glm::vec3 clear =
       backdrop ? glm::vec3(*backdrop) : glm::vec3(frame.clearColor) * _outputScale;
@@ -405,7 +413,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     DrawQuads(frame.worldOnTop, viewProjection);
     glDepthMask(GL_TRUE);
   }
-  if (glow) _drawCalls += _bloom->Finish(frame.bloom);
+  if (buffered) _drawCalls += _bloom->Finish(frame.bloom, glow);
   _outputScale = 1;
 
   glDisable(GL_DEPTH_TEST);

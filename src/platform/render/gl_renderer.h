@@ -38,6 +38,9 @@ class GlRenderer : public Renderer {
   const GraphicsSettings& Settings() const { return _settings; }
 
  private:
+  // The samples the bloom's scene buffer is made with.
+  int SceneSamples() const;
+
   struct GpuMesh;
   struct GpuTexture;
 
