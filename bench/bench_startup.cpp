@@ -87,6 +87,8 @@ int FirstFrameChild(const std::string& dataDir) {
 int MemoryChild(const std::string& dataDir, bool lowGraphics) {
   GameDriver::Options options = Windowed(dataDir);
   options.graphics.lowGraphics = lowGraphics;
+  // As a player's --graphics low: its multisampling is the setting's own, none.
+  if (lowGraphics) options.graphics.msaaSamples.reset();
   GameDriver game(options);
   game.Step();
   hoopcraft::bench::ReportFirstFrame();
