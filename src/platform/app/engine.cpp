@@ -312,7 +312,6 @@ void Engine::DestroySceneObjects() {
 void Engine::BuildScene(const std::string& name) {
   DestroySceneObjects();
   _activeScene = name;
-  ++_scenesLoaded;
   for (const SceneStep& step : StepsOf(name)) {
     step(*this);
     AwakenNewObjects();
@@ -343,7 +342,6 @@ void Engine::ActivateBackgroundScene() {
   std::shared_ptr<SceneLoad> load = std::move(_backgroundLoad);
   DestroySceneObjects();
   _activeScene = load->_scene;
-  ++_scenesLoaded;
   for (auto& root : load->_roots) {
     root->_parent = nullptr;
     _roots.push_back(std::move(root));

@@ -131,8 +131,6 @@ class Engine {
   // The handle stays valid after the load completes; a new background load replaces this one.
   std::shared_ptr<SceneLoad> LoadSceneInBackground(std::string_view name);
   const std::string& ActiveSceneName() const { return _activeScene; }
-  // Scenes that have come in so far, by either kind of load (a reload counts).
-  uint64_t ScenesLoaded() const { return _scenesLoaded; }
 
   // The frame
   void StepFrame(float unscaledSeconds);
@@ -191,7 +189,6 @@ class Engine {
   std::vector<Component*> _updateList;
   // Counts the changes that can change what the update walk visits (UpdateWalk).
   uint64_t _treeVersion = 1;
-  uint64_t _scenesLoaded = 0;
   uint64_t _updateListVersion = 0;
   std::vector<GameObject*> _walkStack;
   std::vector<ObjectRef> _deferredDestroys;

@@ -1,9 +1,5 @@
 #include "platform/app/windowed_runner.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <thread>
 
@@ -11,25 +7,10 @@
 #include "platform/app/window.h"
 
 namespace hoopcraft::platform {
-namespace {
-
-// The frame that brings a scene in has freed a great deal: the scene before, what building the
-// new one took, what the driver took to compile the shaders its first draw needed. glibc keeps
-// such memory resident, in case it is asked for again, until it is told to hand it back; the
-// game will not ask for most of it again. A few milliseconds, in a frame that is long already.
-void ReturnFreedHeap() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 void WindowedRunner::Step() {
   _window.PumpEvents();
-  const uint64_t scenesBefore = _engine.ScenesLoaded();
   _engine.StepFrame(Runner::kFrameSeconds);
-  if (_engine.ScenesLoaded() != scenesBefore) ReturnFreedHeap();
   Pace();
 }
 

@@ -43,11 +43,9 @@ TEST_F(SceneLoadTest, ReloadDestroysTheSceneButKeepsSurvivors) {
   engine.KeepAcrossSceneLoads(music);
   engine.LoadScene("Court");
   EXPECT_EQ(engine.ActiveSceneName(), "Court");
-  EXPECT_EQ(engine.ScenesLoaded(), 1u);
   Take();
 
   engine.ReloadActiveScene();
-  EXPECT_EQ(engine.ScenesLoaded(), 2u) << "a reload is a scene come in";
   EXPECT_THAT(Take(), ElementsAre("hoop1.OnDeactivate", "hoop1.OnDestroy", "court1.OnDeactivate",
                                   "court1.OnDestroy", "court2.OnLoad", "court2.OnActivate",
                                   "hoop2.OnLoad", "hoop2.OnActivate"));
@@ -85,7 +83,6 @@ TEST_F(SceneLoadTest, ABackgroundLoadBuildsAPiecePerFrameAndWaitsForPermission) 
   runner.Step(5);
   EXPECT_FLOAT_EQ(load.Progress(), 0.9f);
   EXPECT_FALSE(load.IsDone());
-  EXPECT_EQ(engine.ScenesLoaded(), 1u) << "the splash alone, while the court is staged";
   EXPECT_THAT(Take(),
               ElementsAre("splash.OnStart", "splash.OnUpdate", "splash.OnUpdate", "splash.OnUpdate",
                           "splash.OnUpdate", "splash.OnUpdate", "splash.OnUpdate"))
@@ -99,7 +96,6 @@ TEST_F(SceneLoadTest, ABackgroundLoadBuildsAPiecePerFrameAndWaitsForPermission) 
                                   "court1.OnLoad", "court1.OnActivate", "hoop1.OnLoad",
                                   "hoop1.OnActivate"));
   EXPECT_EQ(engine.ActiveSceneName(), "Court");
-  EXPECT_EQ(engine.ScenesLoaded(), 2u);
   EXPECT_NE(engine.Find("Court/Hoop"), nullptr) << "a later step finds what an earlier one staged";
 }
 
