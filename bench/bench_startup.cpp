@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "platform/app/process_heap.h"
 #include "platform/app/window.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/audio/audio_clip.h"
@@ -87,6 +88,8 @@ int FirstFrameChild(const std::string& dataDir) {
 int MemoryChild(const std::string& dataDir, bool lowGraphics) {
   GameDriver::Options options = Windowed(dataDir);
   options.graphics.lowGraphics = lowGraphics;
+  // As a player's --graphics low: its multisampling is the setting's own, none.
+  if (lowGraphics) options.graphics.msaaSamples.reset();
   GameDriver game(options);
   game.Step();
   hoopcraft::bench::ReportFirstFrame();
@@ -176,6 +179,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--child") {
+    // As the game's own main does first thing.
+    hoopcraft::platform::ProcessHeap::MapLargeBlocksApart();
     if (std::string(argv[2]) == "first-frame") return FirstFrameChild(argv[3]);
     if (std::string(argv[2]) == "memory") return MemoryChild(argv[3], false);
     if (std::string(argv[2]) == "memory-low") return MemoryChild(argv[3], true);

@@ -28,6 +28,7 @@
 #include "app/windowed_game.h"
 #include "core/constants/play_mode.h"
 #include "platform/app/build_flags.h"
+#include "platform/app/process_heap.h"
 #include "platform/app/runner.h"
 #include "platform/app/window.h"
 #include "platform/services/web_address.h"
@@ -667,6 +668,7 @@ int RunAnalyse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hoopcraft::platform::ProcessHeap::MapLargeBlocksApart();
   if (argc > 1 && std::string_view(argv[1]) == "analyse") {
     try {
       return RunAnalyse(argc - 1, argv + 1);

@@ -8,6 +8,11 @@ namespace hoopcraft::platform {
 
 // An 8-bit image in memory, rows from the top: one channel (glyph coverage, icon distance) or
 // four (RGBA: screenshots). Textures made from it are uploaded again when Version() changes.
+//
+// An image that only the GPU reads (an atlas of glyphs or icons, made once) can be told to let
+// its pixels go once a renderer has uploaded them: the texture holds them from then on, and a
+// copy in memory beside it would be megabytes for nothing. Without a renderer that uploads
+// (headless), the pixels stay.
 class Bitmap {
  public:
   Bitmap(int width, int height, int channels)
@@ -31,12 +36,23 @@ class Bitmap {
   // Call after changing the pixels of a bitmap that may already be on the GPU.
   void MarkChanged() { ++_version; }
 
+  // Its pixels are let go at the first upload; it must not change after that.
+  void ReleaseWhenUploaded() { _releaseWhenUploaded = true; }
+  // What a renderer calls once it has the pixels on the GPU.
+  void Uploaded() const {
+    if (_releaseWhenUploaded) std::vector<uint8_t>().swap(_pixels);
+  }
+  // Whether the pixels were let go, after which no renderer can upload them again.
+  bool Released() const { return _releaseWhenUploaded && _pixels.empty(); }
+
  private:
   int _width;
   int _height;
   int _channels;
-  std::vector<uint8_t> _pixels;
+  // Mutable only so that an upload can let a GPU-only image's pixels go.
+  mutable std::vector<uint8_t> _pixels;
   uint64_t _version = 1;
+  bool _releaseWhenUploaded = false;
 };
 
 }  // namespace hoopcraft::platform

@@ -176,6 +176,7 @@ std::unique_ptr<GlyphAtlas> Font::Rasterise(float pixelSize) const {
     }
   }
 
+  bitmap->ReleaseWhenUploaded();
   std::unordered_map<char32_t, AtlasGlyph> glyphs;
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/app/window.h"
 #include "platform/render/gl_api.h"
@@ -241,7 +242,11 @@ unsigned GlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap) {
   }
   glBindTexture(GL_TEXTURE_2D, slot->id);
   if (slot->version != bitmap->Version()) {
+    if (bitmap->Released()) {
+      throw std::logic_error("a bitmap whose pixels went with its first upload was uploaded again");
+    }
     UploadWithMipmaps(*bitmap);
+    bitmap->Uploaded();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -295,6 +295,7 @@ IconAtlas::IconAtlas() : _columns(5) {
       }
     }
   }
+  bitmap->ReleaseWhenUploaded();
   _bitmap = std::move(bitmap);
 }
 

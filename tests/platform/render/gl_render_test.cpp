@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "platform/app/graphics.h"
 #include "platform/app/runner.h"
@@ -217,6 +219,46 @@ TEST_F(GlRenderTest, AnOpaqueBackdropOverTheWholeScreenHidesTheSceneAndWhatIsOnI
       EXPECT_GT(middle.r, middle.b + 20) << "the red box shows through a see-through one";
     }
   }
+}
+
+// An atlas only the GPU reads gives its pixels up at its upload and draws on from the texture;
+// a picture that was not told to keeps them.
+TEST_F(GlRenderTest, AGpuOnlyBitmapLetsItsPixelsGoOnceUploadedAndStillDraws) {
+  auto filled = [](uint8_t red) {
+    auto bitmap = std::make_shared<Bitmap>(8, 8, 4);
+    for (size_t i = 0; i < bitmap->Pixels().size(); i += 4) {
+      bitmap->Pixels()[i] = red;
+      bitmap->Pixels()[i + 3] = 255;
+    }
+    return bitmap;
+  };
+  const std::shared_ptr<Bitmap> gpuOnly = filled(250);
+  gpuOnly->ReleaseWhenUploaded();
+  const std::shared_ptr<Bitmap> kept = filled(120);
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  for (const auto& [name, bitmap, left] : {std::tuple{"GpuOnly", gpuOnly, 0.0f},
+                                           std::tuple{"Kept", kept, 540.0f}}) {
+    GameObject& picture = engine.CreateObject(name, &canvas);
+    picture.AddComponent<RectTransform>().Place({0, 1}, {540, 540}, {left + 270, -270});
+    picture.AddComponent<Image>(glm::vec4(1), Sprite::FromPicture(name, bitmap));
+  }
+  const glm::ivec2 gpuOnlyPixel(90, 90);
+  const glm::ivec2 keptPixel(270, 90);
+
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    const Picture picture = Shoot("gpu_only_bitmap.png");
+    EXPECT_NEAR(picture.At(gpuOnlyPixel.x, gpuOnlyPixel.y).r, 250, 2) << "drawn from the texture";
+    EXPECT_NEAR(picture.At(keptPixel.x, keptPixel.y).r, 120, 2);
+    EXPECT_TRUE(gpuOnly->Released());
+    EXPECT_TRUE(gpuOnly->Pixels().empty());
+    EXPECT_FALSE(kept->Released());
+    EXPECT_EQ(kept->Pixels().size(), 8u * 8 * 4);
+  }
+  // Its texture gone, nothing could bring it back: drawing it again is a setup error.
+  gpuOnly->MarkChanged();
+  EXPECT_THROW(runner.Step(), std::logic_error);
 }
 
 }  // namespace
