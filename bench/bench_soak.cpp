@@ -17,6 +17,7 @@
 
 #include "app/bot.h"
 #include "app/game_app.h"
+#include "platform/app/process_heap.h"
 #include "platform/app/runner.h"
 #include "scenes/content_loader.h"
 #include "scratch_directory.h"
@@ -35,6 +36,8 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the game's own main does first thing.
+  hoopcraft::platform::ProcessHeap::MapLargeBlocksApart();
   int levels = 10000;
   int warmUp = 200;
   auto recording = hoopcraft::GameApp::EventRecording::Recent;
